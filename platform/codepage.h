@@ -1,0 +1,30 @@
+// Conversion between UTF-16 and the system's ANSI code page (on this system
+// code page 932, Japanese Shift JIS in Microsoft's table).
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace platform {
+
+// The ANSI code page these conversions use.
+unsigned ansiCodePage();
+
+// `count` bytes to UTF-16, precomposed. Every byte is converted, NUL
+// included; callers cut at NUL themselves. Invalid or unmapped byte
+// sequences never fail the conversion: each becomes U+30FB.
+std::u16string multiByteToWide(const char* bytes, std::size_t count);
+
+// `count` UTF-16 units to the ANSI code page without best-fit mapping:
+// every character the code page cannot represent (also a lone surrogate)
+// becomes one space.
+std::string wideToMultiByte(const char16_t* text, std::size_t count);
+
+// UTF-16 to UTF-8, for terminals and the POSIX file system (invalid
+// surrogates become U+FFFD).
+std::string toUtf8(const std::u16string& text);
+
+// UTF-8 to UTF-16 (invalid sequences become U+FFFD).
+std::u16string fromUtf8(const std::string& text);
+
+}  // namespace platform
