@@ -1,0 +1,3 @@
+// Placeholder until the patch file list lands.
+#pragma once
+class PatchFileList {};

@@ -1,0 +1,37 @@
+// The updater's application object: command line, administrator gate, and
+// the one modal dialog that does all the work.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/progress_window.h"
+
+extern bool debugBreakRequested;
+
+// Scans the arguments after the program name while they begin with "-";
+// "-debugbreak" exactly sets debugBreakRequested.
+void ScanCommandLine(const std::vector<std::u16string>& arguments);
+
+class CTamblorApp {
+public:
+    // `window` is the dialog's window and the service for every message box
+    // of the run (also those shown before the dialog exists).
+    explicit CTamblorApp(platform::ProgressWindow& window);
+
+    // Runs the whole program; returns false always, as the framework wants.
+    // `arguments` excludes the program name.
+    bool InitInstance(const std::vector<std::u16string>& arguments);
+
+    // The process exit status: 0 only after the completion message.
+    int exitStatus() const { return m_completed ? 0 : 1; }
+
+    // Caption of every message box; replaced by the dialog with its title.
+    std::u16string m_pszAppName;
+
+    platform::ProgressWindow& window() { return m_window; }
+
+private:
+    platform::ProgressWindow& m_window;
+    bool m_completed = false;
+};

@@ -1,0 +1,3 @@
+// Placeholder until the uninstall log lands.
+#pragma once
+class UninstallLog {};
