@@ -1,0 +1,58 @@
+// The S-expression reader: text to a tree of cells.
+//
+// Syntax: parenthesised lists, dotted pairs, symbols, double-quoted strings
+// without escapes, signed decimal and 0x hexadecimal integers, #t and #f,
+// character codes (#\c, #uXXXX), 'symbol for (quote symbol), and comments
+// from ";" to the end of the line. Characters outside the syntax are
+// skipped; a string that is not closed ends at the end of the text.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "sexpr/cell.h"
+#include "sexpr/heap_array.h"
+
+namespace tokenizer {
+
+// The flat token list between the two stages; markers are shared cells.
+using TokenList = HeapArray<Token*>;
+
+// Longest word the tokenizer collects; a word reaching it is an error.
+constexpr std::size_t kMaxWordLength = 3000;
+// Longest string accepted.
+constexpr std::size_t kMaxStringLength = 2970;
+
+// Reads the text up to its first NUL into `pool`. True: `pool.root` is the
+// list of all top-level data in text order (null when there is none).
+// False: `pool.root` stays null; `pool.errorText` holds "unbalanced
+// parenthesis", "dot must appear inter tokens" or "dot must not appear
+// twice or more", or stays empty after a length error (logged at LOG_WARN
+// as "識別子が長すぎます(%s...)\n" / "文字列が長すぎます(%s...)\n") or
+// when memory ran out. Cells made so far stay in the pool either way.
+bool parseText(CellPool& pool, const char16_t* text);
+inline bool parseText(CellPool& pool, const std::u16string& text) {
+    return parseText(pool, text.c_str());
+}
+
+// First stage: appends the tokens of `text[0..length)` to `tokens`. False
+// after a length error (logged) or when memory ran out.
+bool tokenize(CellPool& pool, const char16_t* text, std::size_t length,
+              TokenList& tokens);
+
+// Second stage: builds nested lists from `tokens`; sets `pool.root`, or
+// `pool.errorText` and returns false.
+bool buildTree(CellPool& pool, const TokenList& tokens);
+
+// Whether `ch` may begin (`initial`) or continue a word: letters and
+// ! # $ % & * + , - / : < = > ? \ ^ _ { | } ~ @ anywhere; digits and "."
+// only after the first character; nothing else.
+bool isSymbolChar(char16_t ch, bool initial);
+
+// One optional "+" or "-", then at least one decimal digit, nothing else.
+bool isSignedDecimal(const char16_t* word, std::size_t length);
+inline bool isSignedDecimal(const std::u16string& word) {
+    return isSignedDecimal(word.data(), word.size());
+}
+
+}  // namespace tokenizer
