@@ -13,11 +13,17 @@ extern bool debugBreakRequested;
 // "-debugbreak" exactly sets debugBreakRequested.
 void ScanCommandLine(const std::vector<std::u16string>& arguments);
 
+// True when the user may go on: systems with user account control elevate
+// the program through its manifest, older ones need the Administrators group.
+bool AdministratorGatePasses();
+
 class CTamblorApp {
 public:
     // `window` is the dialog's window and the service for every message box
-    // of the run (also those shown before the dialog exists).
-    explicit CTamblorApp(platform::ProgressWindow& window);
+    // of the run (also those shown before the dialog exists). `adminGate`
+    // is replaced by tests only.
+    explicit CTamblorApp(platform::ProgressWindow& window,
+                         bool (*adminGate)() = AdministratorGatePasses);
 
     // Runs the whole program; returns false always, as the framework wants.
     // `arguments` excludes the program name.
@@ -29,9 +35,14 @@ public:
     // Caption of every message box; replaced by the dialog with its title.
     std::u16string m_pszAppName;
 
+    // Folder of the running program in the system's form; the dialog reads
+    // "patcher.ini" and "patcher.lst" there.
+    std::u16string m_programFolder;
+
     platform::ProgressWindow& window() { return m_window; }
 
 private:
     platform::ProgressWindow& m_window;
+    bool (*m_adminGate)();
     bool m_completed = false;
 };

@@ -1,0 +1,91 @@
+#include "platform/posix/terminal_window.h"
+
+#include <cctype>
+#include <string>
+
+#include "platform/codepage.h"
+
+namespace platform {
+
+namespace {
+
+// Reads one line (without its line end); false at the end of input.
+bool readLine(std::FILE* in, std::string& line) {
+    line.clear();
+    int ch;
+    while ((ch = std::fgetc(in)) != EOF) {
+        if (ch == '\n') return true;
+        line.push_back(static_cast<char>(ch));
+    }
+    return !line.empty();
+}
+
+bool isYes(std::string answer) {
+    while (!answer.empty() && std::isspace(static_cast<unsigned char>(answer.back()))) {
+        answer.pop_back();
+    }
+    for (char& ch : answer) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return answer == "y" || answer == "yes";
+}
+
+const char* iconName(unsigned style) {
+    switch (style & kMbIconMask) {
+        case kMbIconError: return "error";
+        case kMbIconQuestion: return "question";
+        case kMbIconWarning: return "warning";
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
+int TerminalMessageBoxes::messageBox(const std::u16string& caption, const std::u16string& text,
+                                     unsigned style) {
+    const char* icon = iconName(style);
+    std::fprintf(out_, "\n--- %s ---%s%s%s\n%s\n", toUtf8(caption).c_str(), icon ? " (" : "",
+                 icon ? icon : "", icon ? ")" : "", toUtf8(text).c_str());
+    if ((style & kMbTypeMask) != kMbYesNo) {
+        std::fprintf(out_, "[OK]\n");
+        std::fflush(out_);
+        return kIdOk;
+    }
+    std::fprintf(out_, "[y/N] ");
+    std::fflush(out_);
+    std::string answer;
+    const bool gotLine = readLine(in_, answer);
+    const int result = gotLine && isYes(answer) ? kIdYes : kIdNo;
+    std::fprintf(out_, "%s\n", result == kIdYes ? "-> Yes" : "-> No");
+    std::fflush(out_);
+    return result;
+}
+
+void TerminalProgressWindow::print(const char* tag, const std::u16string& text) {
+    std::fprintf(out_, "[%s] %s\n", tag, toUtf8(text).c_str());
+    std::fflush(out_);
+}
+
+void TerminalProgressWindow::setTitle(const std::u16string& title) {
+    title_ = title;
+    if (visible_) print("title", title_);
+}
+
+void TerminalProgressWindow::show() {
+    if (visible_) return;
+    visible_ = true;
+    print("title", title_);
+    print("status", status_);
+}
+
+void TerminalProgressWindow::hide() { visible_ = false; }
+
+void TerminalProgressWindow::setStatus(const std::u16string& text) {
+    status_ = text;
+    if (visible_) print("status", status_);
+}
+
+void TerminalProgressWindow::addProgressLine(const std::u16string& line) {
+    ++lines_;
+    print("progress", line);
+}
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+#include "updater/patcher_dlg.h"
+
+#include "platform/message_box.h"
+#include "updater/tamblor_app.h"
+
+namespace {
+
+const char16_t kStatusChecking[] = u"状態：確認中";
+const char16_t kTitleSuffix[] = u" アップデータ";
+const char16_t kSettingsError[] = u"patcher.ini ファイルの読み込みに失敗しました:";
+
+std::u16string withSlashes(std::u16string path) {
+    for (char16_t& ch : path) {
+        if (ch == u'\\') ch = u'/';
+    }
+    return path;
+}
+
+}  // namespace
+
+CPatcherDlg::CPatcherDlg(CTamblorApp& app) : m_app(&app), m_window(app.window()) {}
+
+bool CPatcherDlg::OnInitDialog() {
+    m_window.hide();
+    m_window.setStatus(kStatusChecking);  // the template's text
+
+    m_exeDir = withSlashes(m_app->m_programFolder);
+    const std::u16string settingsPath = m_exeDir + u"/" + u"patcher.ini";
+    std::u16string errorMessage;
+    if (!m_settings.load(settingsPath, errorMessage)) {
+        ShowMessage(kSettingsError + errorMessage + u":" + settingsPath,
+                    platform::kMbOk | platform::kMbIconError);
+        EndDialog();
+        return true;
+    }
+    m_productTitle = m_settings.getProductTitle();
+    m_productKey = m_settings.getProductKey();
+    m_oldVersionKey = m_settings.getOldVersionKey();
+    m_newVersionKey = m_settings.getNewVersionKey();
+    m_patchRoot = m_settings.getPatchRoot();
+
+    // From here on every message box bears the product's title.
+    const std::u16string title = m_productTitle + kTitleSuffix;
+    m_app->m_pszAppName = title;
+    m_window.setTitle(title);
+    m_window.show();
+
+    CheckInstallation();
+    return true;
+}
+
+void CPatcherDlg::SetStatus(const std::u16string& text) { m_window.setStatus(text); }
+
+int CPatcherDlg::ShowMessage(const std::u16string& text, unsigned style) {
+    return m_window.messageBox(m_app->m_pszAppName, text, platform::withFrameworkIcon(style));
+}
+
+void CPatcherDlg::EndDialog() {
+    if (m_ended) return;
+    m_ended = true;
+    m_window.endDialog(platform::kIdOk);
+}
