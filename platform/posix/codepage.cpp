@@ -1,0 +1,291 @@
+// Code page 932 through tables built once from glibc's iconv "CP932" (the
+// Microsoft table). Converting through tables instead of calling iconv for
+// every text keeps large texts fast and lets us apply Windows' rules
+// exactly: U+30FB for what cannot be decoded, and no best fit when encoding
+// (a character is representable only if its bytes decode back to it).
+#include "platform/codepage.h"
+
+#include <iconv.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace platform {
+namespace {
+
+constexpr char16_t kUndecodable = u'\u30FB';
+constexpr char16_t kNoChar = 0;  // table marker: nothing there (NUL is ASCII)
+constexpr std::uint16_t kNoBytes = 0;
+
+bool isLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool isTrailByte(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
+
+class IconvHandle {
+public:
+    IconvHandle(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~IconvHandle() {
+        if (ok()) iconv_close(cd_);
+    }
+    IconvHandle(const IconvHandle&) = delete;
+    IconvHandle& operator=(const IconvHandle&) = delete;
+    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+    // Converts one complete sequence; false unless all of it converted.
+    bool convert(const char* in, std::size_t inLength, char* out, std::size_t* outLength) {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        char* source = const_cast<char*>(in);
+        std::size_t sourceLeft = inLength;
+        std::size_t room = *outLength;
+        char* target = out;
+        if (iconv(cd_, &source, &sourceLeft, &target, &room) == static_cast<std::size_t>(-1)) return false;
+        if (iconv(cd_, nullptr, nullptr, &target, &room) == static_cast<std::size_t>(-1)) return false;
+        *outLength = *outLength - room;
+        return sourceLeft == 0;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+struct Tables {
+    // Index: a single byte b as b, a double byte pair as lead << 8 | trail.
+    std::array<char16_t, 65536> decode{};
+    // Index: a UTF-16 unit (never a surrogate); value: one byte, or two
+    // bytes as lead << 8 | trail; kNoBytes when not representable.
+    std::array<std::uint16_t, 65536> encode{};
+};
+
+// Decodes one CP932 sequence into a single UTF-16 unit, or kNoChar.
+char16_t decodeWithIconv(IconvHandle& toUtf16, const char* bytes, std::size_t length) {
+    char out[8];
+    std::size_t outLength = sizeof out;
+    if (!toUtf16.convert(bytes, length, out, &outLength) || outLength != 2) return kNoChar;
+    char16_t unit = static_cast<char16_t>(static_cast<unsigned char>(out[0]) |
+                                          static_cast<unsigned char>(out[1]) << 8);
+    return unit >= 0xD800 && unit <= 0xDFFF ? kNoChar : unit;
+}
+
+// glibc's names for the same table differ between versions; the check of
+// 0x5C and 0x7E rejects the JIS-flavoured Shift JIS tables.
+std::unique_ptr<IconvHandle> openMicrosoftDecoder() {
+    for (const char* name : {"CP932", "WINDOWS-31J", "MS932"}) {
+        auto handle = std::make_unique<IconvHandle>("UTF-16LE", name);
+        if (!handle->ok()) continue;
+        if (decodeWithIconv(*handle, "\x5C", 1) == u'\\' && decodeWithIconv(*handle, "\x7E", 1) == u'~' &&
+            decodeWithIconv(*handle, "\x82\xA0", 2) == u'\u3042')
+            return handle;
+    }
+    return nullptr;
+}
+
+void fillDecodeTable(Tables& t, IconvHandle& toUtf16) {
+    for (unsigned b = 0x80; b <= 0xFF; ++b) {
+        if (isLeadByte(static_cast<unsigned char>(b))) continue;
+        const char byte = static_cast<char>(b);
+        t.decode[b] = decodeWithIconv(toUtf16, &byte, 1);
+    }
+    for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!isLeadByte(static_cast<unsigned char>(lead))) continue;
+        for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+            if (!isTrailByte(static_cast<unsigned char>(trail))) continue;
+            const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+            t.decode[lead << 8 | trail] = decodeWithIconv(toUtf16, pair, 2);
+        }
+    }
+}
+
+// Asks iconv which bytes it would write for each decodable character and
+// keeps only exact round trips; glibc maps some characters one way only
+// (U+00A5 to 0x5C, U+2014 to 0x815C, ...), which Windows would refuse.
+void fillEncodeTable(Tables& t, IconvHandle& fromUtf16) {
+    for (unsigned index = 0x80; index < t.decode.size(); ++index) {
+        const char16_t unit = t.decode[index];
+        if (unit == kNoChar || unit < 0x80 || t.encode[unit] != kNoBytes) continue;
+        const char in[2] = {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+        char out[8];
+        std::size_t outLength = sizeof out;
+        if (!fromUtf16.convert(in, 2, out, &outLength) || outLength < 1 || outLength > 2) continue;
+        unsigned bytes = static_cast<unsigned char>(out[0]);
+        if (outLength == 2) bytes = bytes << 8 | static_cast<unsigned char>(out[1]);
+        if (t.decode[bytes] == unit) t.encode[unit] = static_cast<std::uint16_t>(bytes);
+    }
+}
+
+Tables* buildTables() {
+    auto* t = new Tables;
+    for (unsigned b = 0; b < 0x80; ++b) {
+        t->decode[b] = static_cast<char16_t>(b);
+        t->encode[b] = static_cast<std::uint16_t>(b);
+    }
+    auto toUtf16 = openMicrosoftDecoder();
+    IconvHandle fromUtf16("CP932", "UTF-16LE");
+    if (!toUtf16 || !fromUtf16.ok()) return t;
+    fillDecodeTable(*t, *toUtf16);
+    fillEncodeTable(*t, fromUtf16);
+    return t;
+}
+
+// Built on first use; intentionally never freed (conversions may run during
+// static destruction).
+const Tables& tables() {
+    static const Tables* t = buildTables();
+    return *t;
+}
+
+bool isHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool isLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+// Length of the ASCII run starting at `p` (at most `n`), eight bytes a step.
+std::size_t asciiRun(const unsigned char* p, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        __builtin_memcpy(&word, p + i, 8);
+        if (word & 0x8080808080808080ULL) break;
+    }
+    while (i < n && p[i] < 0x80) ++i;
+    return i;
+}
+
+}  // namespace
+
+unsigned ansiCodePage() { return 932; }
+
+std::u16string multiByteToWide(const char* bytes, std::size_t count) {
+    const Tables& t = tables();
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    std::u16string out;
+    out.resize(count);
+    std::size_t o = 0;
+    for (std::size_t i = 0; i < count;) {
+        const std::size_t run = asciiRun(p + i, count - i);
+        for (std::size_t k = 0; k < run; ++k) out[o + k] = p[i + k];
+        i += run;
+        o += run;
+        if (i == count) break;
+        const unsigned char b = p[i];
+        if (!isLeadByte(b)) {
+            const char16_t u = t.decode[b];
+            out[o++] = u == kNoChar ? kUndecodable : u;
+            ++i;
+        } else if (i + 1 < count && isTrailByte(p[i + 1])) {
+            const char16_t u = t.decode[b << 8 | p[i + 1]];
+            out[o++] = u == kNoChar ? kUndecodable : u;
+            i += 2;
+        } else {
+            // A lead byte without a trail byte: only it is lost, so that a
+            // following line feed or quote keeps its meaning.
+            out[o++] = kUndecodable;
+            ++i;
+        }
+    }
+    out.resize(o);
+    return out;
+}
+
+std::string wideToMultiByte(const char16_t* text, std::size_t count) {
+    const Tables& t = tables();
+    std::string out;
+    out.resize(count * 2);
+    std::size_t o = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const char16_t u = text[i];
+        if (u < 0x80) {
+            out[o++] = static_cast<char>(u);
+            continue;
+        }
+        if (isHighSurrogate(u) && i + 1 < count && isLowSurrogate(text[i + 1])) ++i;
+        const std::uint16_t bytes = (isHighSurrogate(u) || isLowSurrogate(u)) ? kNoBytes : t.encode[u];
+        if (bytes == kNoBytes) {
+            out[o++] = ' ';
+        } else if (bytes > 0xFF) {
+            out[o++] = static_cast<char>(bytes >> 8);
+            out[o++] = static_cast<char>(bytes & 0xFF);
+        } else {
+            out[o++] = static_cast<char>(bytes);
+        }
+    }
+    out.resize(o);
+    return out;
+}
+
+std::string toUtf8(const std::u16string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | c >> 6);
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | c >> 12);
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | c >> 18);
+            out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// Decodes one UTF-8 sequence at text[i]; returns U+FFFD for anything
+// malformed (overlong, surrogate, beyond U+10FFFF, cut short) and advances
+// `i` past the bytes it used.
+char32_t decodeUtf8(const std::string& text, std::size_t& i) {
+    const auto lead = static_cast<unsigned char>(text[i++]);
+    if (lead < 0x80) return lead;
+    int extra;
+    char32_t c;
+    char32_t minimum;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        extra = 1, c = lead & 0x1F, minimum = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        extra = 2, c = lead & 0x0F, minimum = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        extra = 3, c = lead & 0x07, minimum = 0x10000;
+    } else {
+        return 0xFFFD;
+    }
+    for (int k = 0; k < extra; ++k) {
+        if (i >= text.size()) return 0xFFFD;
+        const auto next = static_cast<unsigned char>(text[i]);
+        if ((next & 0xC0) != 0x80) return 0xFFFD;
+        c = c << 6 | (next & 0x3F);
+        ++i;
+    }
+    if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0xFFFD;
+    return c;
+}
+
+}  // namespace
+
+std::u16string fromUtf8(const std::string& text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t c = decodeUtf8(text, i);
+        if (c < 0x10000) {
+            out += static_cast<char16_t>(c);
+        } else {
+            out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        }
+    }
+    return out;
+}
+
+}  // namespace platform
