@@ -1,0 +1,52 @@
+#include "runtime/private_heap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(PrivateHeap, BlocksAreUsableAndDistinct) {
+    void* a = privateHeapAlloc(64);
+    void* b = privateHeapAlloc(64);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    std::memset(a, 0xAB, 64);
+    std::memset(b, 0xCD, 64);
+    EXPECT_EQ(static_cast<unsigned char*>(a)[63], 0xAB);
+    privateHeapFree(a);
+    privateHeapFree(b);
+}
+
+TEST(PrivateHeap, ZeroBytesStillGivesABlock) {
+    void* block = privateHeapAlloc(0);
+    EXPECT_NE(block, nullptr);
+    privateHeapFree(block);
+}
+
+TEST(PrivateHeap, NullReleaseIsIgnored) {
+    privateHeapFree(nullptr);
+}
+
+TEST(PrivateHeap, ExhaustionGivesNullWithoutException) {
+    EXPECT_EQ(privateHeapAlloc(SIZE_MAX - 64), nullptr);
+}
+
+TEST(PrivateHeap, ContainersRunOnTheAllocator) {
+    using Map = std::map<std::u16string, std::u16string, std::less<std::u16string>,
+                         PrivateHeapAllocator<std::pair<const std::u16string, std::u16string>>>;
+    Map map;
+    for (int i = 0; i < 1000; ++i) map[std::u16string(1, static_cast<char16_t>(u'A' + i % 50))] = u"v";
+    EXPECT_EQ(map.size(), 50u);
+    std::vector<int, PrivateHeapAllocator<int>> numbers(10000, 7);
+    EXPECT_EQ(numbers[9999], 7);
+    EXPECT_TRUE(PrivateHeapAllocator<int>() == PrivateHeapAllocator<char>());
+}
+
+}  // namespace
