@@ -23,9 +23,11 @@ enum class Share {
 // truncate, then write). "b" passes bytes unchanged. "t" is text mode:
 // reading turns CR LF into LF and stops for good at a byte 0x1A; writing
 // turns every LF into CR LF. "S" (sequential access) is only a hint.
+// Writing a file opened for reading, or reading one opened for writing,
+// fails with EBADF.
 class File {
 public:
-    File() = default;
+    File();
     ~File();
     File(File&& other) noexcept;
     File& operator=(File&& other) noexcept;
@@ -45,7 +47,9 @@ public:
     bool readLine(char* buffer, std::size_t count);
 
     // Writes all `count` bytes (LF as CR LF in text mode); returns how many
-    // bytes of the caller's block were written.
+    // bytes of the caller's block were written. The bytes have reached the
+    // system when it returns (no buffering between calls), so a short count
+    // is the only report of a write error; close() finds none later.
     std::size_t write(const void* data, std::size_t count);
 
     // Size of the open file in bytes, or -1 when it cannot be had.
@@ -70,7 +74,16 @@ private:
 
 // Opens `path` with `mode` and `share`. On failure the result is not open
 // and `errorNumber` (when given) receives the C library's error number;
-// a sharing conflict gives EACCES, as _wfsopen does.
+// a sharing conflict gives EACCES, as _wfsopen does. A write mode refused
+// for any reason leaves an existing file's content untouched. Further
+// failures: a mode other than the four above gives EINVAL, a folder
+// EISDIR, and a write mode on a read-only file (POSIX: owner write bit
+// clear) EACCES even for an administrator or root. `errorNumber` is 0 on
+// success.
+//
+// POSIX: the sharing holds between all users of sharedOpen and of the file
+// operations (file_ops.h), in every process; other programs are not kept
+// out. Write modes need read permission as well.
 File sharedOpen(const std::u16string& path, const char* mode, Share share,
                 int* errorNumber = nullptr);
 

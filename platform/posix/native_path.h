@@ -1,0 +1,22 @@
+// File names as the POSIX backend hands them to the system. Internal to the
+// POSIX backend (also used by its registry reader).
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The Wine prefix folder: $WINEPREFIX when set and not empty, otherwise
+// $HOME/.wine. Read anew on every call.
+std::string winePrefix();
+
+// `path` as a UTF-8 POSIX file name. Every "\\" becomes "/". A path that
+// starts with a drive letter and a colon ("C:/...", "c:\\...") is a
+// Windows path inside the Wine prefix and is mapped through
+// winePrefix() + "/dosdevices/<lower-case letter>:", whose link leads to the
+// drive's folder. Any other path is used as it is (relative stays
+// relative). Letter case is not folded: Wine's case-insensitive lookup is
+// not imitated.
+std::string nativePath(const std::u16string& path);
+
+}  // namespace platform
