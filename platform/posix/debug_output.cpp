@@ -1,0 +1,30 @@
+// Diagnostic lines on POSIX: standard output in UTF-8; no debugger output.
+#include "platform/debug_output.h"
+
+#include <time.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/codepage.h"
+
+namespace platform {
+
+void writeStandardOutput(const char16_t* line) {
+    if (line == nullptr) return;
+    // stdio's buffer is flushed by exit(); lines are lost only by a crash.
+    const std::string text = toUtf8(line);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+void writeDebuggerOutput(const char16_t*) {}
+
+std::uint32_t tickCount() {
+    timespec now{};
+    if (clock_gettime(CLOCK_BOOTTIME, &now) != 0) clock_gettime(CLOCK_MONOTONIC, &now);
+    const std::uint64_t milliseconds =
+        static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
+    return static_cast<std::uint32_t>(milliseconds);
+}
+
+}  // namespace platform
