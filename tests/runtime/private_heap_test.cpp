@@ -39,11 +39,12 @@ TEST(PrivateHeap, ExhaustionGivesNullWithoutException) {
 }
 
 TEST(PrivateHeap, ContainersRunOnTheAllocator) {
-    using Map = std::map<std::u16string, std::u16string, std::less<std::u16string>,
-                         PrivateHeapAllocator<std::pair<const std::u16string, std::u16string>>>;
+    using Map = std::map<int, std::u16string, std::less<int>,
+                         PrivateHeapAllocator<std::pair<const int, std::u16string>>>;
     Map map;
-    for (int i = 0; i < 1000; ++i) map[std::u16string(1, static_cast<char16_t>(u'A' + i % 50))] = u"v";
+    for (int i = 0; i < 1000; ++i) map[i % 50] = u"value";
     EXPECT_EQ(map.size(), 50u);
+    EXPECT_EQ(map[49], u"value");
     std::vector<int, PrivateHeapAllocator<int>> numbers(10000, 7);
     EXPECT_EQ(numbers[9999], 7);
     EXPECT_TRUE(PrivateHeapAllocator<int>() == PrivateHeapAllocator<char>());
