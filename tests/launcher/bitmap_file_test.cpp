@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "platform/bitmap.h"
+#include "platform/codepage.h"
+#include "tests/launcher/bitmap_bytes.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+struct BitmapCase {
+    const char* name;
+    BitmapSpec spec;
+    std::size_t cutBytes;  // removed from the end of the file
+    bool loads;
+    int width;
+    int height;
+};
+
+BitmapSpec spec(std::int32_t width, std::int32_t height, std::uint16_t bits) {
+    BitmapSpec s;
+    s.width = width;
+    s.height = height;
+    s.bitCount = bits;
+    return s;
+}
+
+BitmapSpec with(BitmapSpec s, void (*change)(BitmapSpec&)) {
+    change(s);
+    return s;
+}
+
+const BitmapCase kCases[] = {
+    {"24 bits 400x300", spec(400, 300, 24), 0, true, 400, 300},
+    {"24 bits larger than the window", spec(640, 480, 24), 0, true, 640, 480},
+    {"32 bits top-down", spec(400, -300, 32), 0, true, 400, 300},
+    {"8 bits, full palette", with(spec(5, 3, 8), [](BitmapSpec& s) { s.paletteEntries = 256; }), 0, true, 5, 3},
+    {"8 bits, 16 colours used",
+     with(spec(5, 3, 8), [](BitmapSpec& s) { s.colorsUsed = 16; s.paletteEntries = 16; }), 0, true, 5, 3},
+    {"1 bit", with(spec(9, 2, 1), [](BitmapSpec& s) { s.paletteEntries = 2; }), 0, true, 9, 2},
+    {"32 bits with bit masks",
+     with(spec(4, 4, 32), [](BitmapSpec& s) { s.compression = 3; s.paletteEntries = 3; }), 0, true, 4, 4},
+    {"version 5 header", with(spec(4, 4, 24), [](BitmapSpec& s) { s.infoSize = 124; }), 0, true, 4, 4},
+    {"RLE8", with(spec(4, 4, 8), [](BitmapSpec& s) {
+         s.compression = 1; s.imageSize = 20; s.paletteEntries = 256; }), 0, true, 4, 4},
+
+    {"pixels cut by one byte", spec(400, 300, 24), 1, false, 0, 0},
+    {"headers cut", spec(400, 300, 24), 400 * 300 * 3 + 20, false, 0, 0},
+    {"palette missing", spec(5, 3, 8), 0, false, 0, 0},
+    {"two planes", with(spec(4, 4, 24), [](BitmapSpec& s) { s.planes = 2; }), 0, false, 0, 0},
+    {"7 bits", spec(4, 4, 7), 0, false, 0, 0},
+    {"0 bits", spec(4, 4, 0), 0, false, 0, 0},
+    {"core header", with(spec(4, 4, 24), [](BitmapSpec& s) { s.infoSize = 12; }), 0, false, 0, 0},
+    {"unknown header size", with(spec(4, 4, 24), [](BitmapSpec& s) { s.infoSize = 64; }), 0, false, 0, 0},
+    {"width 0", spec(0, 4, 24), 0, false, 0, 0},
+    {"negative width", with(spec(-4, 4, 24), [](BitmapSpec& s) { s.imageSize = 48; }), 0, false, 0, 0},
+    {"height 0", spec(4, 0, 24), 0, false, 0, 0},
+    {"lowest height", with(spec(4, 1, 24), [](BitmapSpec& s) {
+         s.height = INT32_MIN; s.imageSize = 16; }), 0, false, 0, 0},
+    {"dimensions that overflow", with(spec(0x7FFFFFFF, 0x7FFFFFFF, 32), [](BitmapSpec& s) {
+         s.imageSize = 64; }), 0, false, 0, 0},
+    {"pixels start past their room", with(spec(4, 4, 24), [](BitmapSpec& s) { s.pixelOffsetShift = 1; }), 0, false, 0, 0},
+    {"pixels start inside the header", with(spec(4, 4, 24), [](BitmapSpec& s) { s.pixelOffsetShift = -4; }), 0, false, 0, 0},
+    {"pixel offset far outside", with(spec(4, 4, 24), [](BitmapSpec& s) { s.pixelOffsetShift = 0x7FFFFFF0; }), 0, false, 0, 0},
+    {"too many colours", with(spec(4, 4, 8), [](BitmapSpec& s) {
+         s.colorsUsed = 257; s.paletteEntries = 257; }), 0, false, 0, 0},
+    {"RLE8 top-down", with(spec(4, -4, 8), [](BitmapSpec& s) {
+         s.compression = 1; s.imageSize = 20; s.paletteEntries = 256; }), 0, false, 0, 0},
+    {"RLE8 without size", with(spec(4, 4, 8), [](BitmapSpec& s) {
+         s.compression = 1; s.paletteEntries = 256; }), 0, false, 0, 0},
+    {"JPEG inside", with(spec(4, 4, 24), [](BitmapSpec& s) { s.compression = 4; }), 0, false, 0, 0},
+};
+
+TEST(BitmapFile, LoadsWellFormedFilesAndRefusesBrokenOnes) {
+    ScratchDir dir;
+    for (const BitmapCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = bitmapFile(c.spec);
+        bytes.resize(bytes.size() - c.cutBytes);
+        ASSERT_TRUE(writeFile(dir.file("patcher.bmp"), bytes));
+        platform::Bitmap picture = platform::loadBitmapFile(platform::fromUtf8(dir.file("patcher.bmp")));
+        EXPECT_EQ(picture.isLoaded(), c.loads);
+        EXPECT_EQ(picture.width(), c.width);
+        EXPECT_EQ(picture.height(), c.height);
+    }
+}
+
+TEST(BitmapFile, RefusesFilesThatAreNoBitmaps) {
+    ScratchDir dir;
+    std::string wrongMagic = bitmapFile(BitmapSpec{});
+    wrongMagic[1] = 'A';
+    const std::string contents[] = {"", "BM", "[setup]\nproduct_title=x\n", wrongMagic,
+                                    std::string(4096, '\xFF')};
+    for (const std::string& content : contents) {
+        ASSERT_TRUE(writeFile(dir.file("x.bmp"), content));
+        EXPECT_FALSE(platform::loadBitmapFile(platform::fromUtf8(dir.file("x.bmp"))).isLoaded());
+    }
+    EXPECT_FALSE(platform::loadBitmapFile(platform::fromUtf8(dir.file("missing.bmp"))).isLoaded());
+    ASSERT_EQ(mkdir(dir.file("folder.bmp").c_str(), 0700), 0);
+    EXPECT_FALSE(platform::loadBitmapFile(platform::fromUtf8(dir.file("folder.bmp"))).isLoaded());
+}
+
+TEST(BitmapFile, TakesBackslashesAsSeparators) {
+    ScratchDir dir;
+    ASSERT_TRUE(writeFile(dir.file("sub/patcher.bmp"), bitmapFile(BitmapSpec{})));
+    std::u16string path = platform::fromUtf8(dir.file("sub/patcher.bmp"));
+    for (char16_t& c : path) {
+        if (c == u'/') c = u'\\';
+    }
+    EXPECT_TRUE(platform::loadBitmapFile(path).isLoaded());
+}
+
+}  // namespace
