@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -71,6 +72,18 @@ int acquireShare(int fd, const ShareRequest& request) {
     }
     flockRetrying(fd, LOCK_UN);
     return error;
+}
+
+ShareHold::~ShareHold() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+int ShareHold::open(const std::string& name, int flags) {
+    const int fd = ::open(name.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) return errno;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+    return 0;
 }
 
 }  // namespace platform

@@ -12,6 +12,8 @@
 // would not.
 #pragma once
 
+#include <string>
+
 #include "platform/file.h"
 
 namespace platform {
@@ -28,5 +30,26 @@ struct ShareRequest {
 // byte locks need that). Returns 0, EACCES for a sharing conflict, or the
 // error of the lock calls.
 int acquireShare(int fd, const ShareRequest& request);
+
+// A descriptor of a file that carries share marks while it is held; closed
+// by the destructor.
+class ShareHold {
+public:
+    ShareHold() = default;
+    ~ShareHold();
+    ShareHold(const ShareHold&) = delete;
+    ShareHold& operator=(const ShareHold&) = delete;
+
+    // Opens `name` (UTF-8, native) with `flags` (O_RDONLY or O_RDWR, and
+    // more); 0 or the open's error number.
+    int open(const std::string& name, int flags);
+    // Takes `request` on the open file: 0, EACCES for a sharing conflict,
+    // or the error of the lock calls.
+    int take(const ShareRequest& request) { return acquireShare(fd_, request); }
+    int fd() const { return fd_; }
+
+private:
+    int fd_ = -1;
+};
 
 }  // namespace platform
