@@ -155,58 +155,62 @@ unsigned ansiCodePage() { return 932; }
 std::u16string multiByteToWide(const char* bytes, std::size_t count) {
     const Tables& t = tables();
     const auto* p = reinterpret_cast<const unsigned char*>(bytes);
-    std::u16string out;
-    out.resize(count);
-    std::size_t o = 0;
-    for (std::size_t i = 0; i < count;) {
-        const std::size_t run = asciiRun(p + i, count - i);
-        for (std::size_t k = 0; k < run; ++k) out[o + k] = p[i + k];
-        i += run;
+    const unsigned char* const last = p + count;
+    std::u16string out(count, u'\0');
+    char16_t* o = out.data();
+    while (p < last) {
+        const std::size_t run = asciiRun(p, static_cast<std::size_t>(last - p));
+        for (std::size_t k = 0; k < run; ++k) o[k] = p[k];
+        p += run;
         o += run;
-        if (i == count) break;
-        const unsigned char b = p[i];
+        if (p == last) break;
+        const unsigned char b = *p;
+        char16_t u;
         if (!isLeadByte(b)) {
-            const char16_t u = t.decode[b];
-            out[o++] = u == kNoChar ? kUndecodable : u;
-            ++i;
-        } else if (i + 1 < count && isTrailByte(p[i + 1])) {
-            const char16_t u = t.decode[b << 8 | p[i + 1]];
-            out[o++] = u == kNoChar ? kUndecodable : u;
-            i += 2;
+            u = t.decode[b];
+            p += 1;
+        } else if (p + 1 < last && isTrailByte(p[1])) {
+            u = t.decode[b << 8 | p[1]];
+            p += 2;
         } else {
             // A lead byte without a trail byte: only it is lost, so that a
             // following line feed or quote keeps its meaning.
-            out[o++] = kUndecodable;
-            ++i;
+            u = kNoChar;
+            p += 1;
         }
+        *o++ = u == kNoChar ? kUndecodable : u;
     }
-    out.resize(o);
+    out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
 }
 
 std::string wideToMultiByte(const char16_t* text, std::size_t count) {
     const Tables& t = tables();
-    std::string out;
-    out.resize(count * 2);
-    std::size_t o = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const char16_t u = text[i];
+    std::string out(count * 2, '\0');
+    char* o = out.data();
+    const char16_t* const last = text + count;
+    for (const char16_t* p = text; p < last; ++p) {
+        const char16_t u = *p;
         if (u < 0x80) {
-            out[o++] = static_cast<char>(u);
+            *o++ = static_cast<char>(u);
             continue;
         }
-        if (isHighSurrogate(u) && i + 1 < count && isLowSurrogate(text[i + 1])) ++i;
-        const std::uint16_t bytes = (isHighSurrogate(u) || isLowSurrogate(u)) ? kNoBytes : t.encode[u];
+        std::uint16_t bytes = kNoBytes;
+        if (isHighSurrogate(u)) {
+            if (p + 1 < last && isLowSurrogate(p[1])) ++p;  // one character, one space
+        } else if (!isLowSurrogate(u)) {
+            bytes = t.encode[u];
+        }
         if (bytes == kNoBytes) {
-            out[o++] = ' ';
+            *o++ = ' ';
         } else if (bytes > 0xFF) {
-            out[o++] = static_cast<char>(bytes >> 8);
-            out[o++] = static_cast<char>(bytes & 0xFF);
+            *o++ = static_cast<char>(bytes >> 8);
+            *o++ = static_cast<char>(bytes & 0xFF);
         } else {
-            out[o++] = static_cast<char>(bytes);
+            *o++ = static_cast<char>(bytes);
         }
     }
-    out.resize(o);
+    out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
 }
 
