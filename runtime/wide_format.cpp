@@ -21,7 +21,8 @@ public:
     }
 
     void repeat(char16_t unit, std::size_t times) {
-        for (std::size_t i = 0; i < times; ++i) put(unit);
+        // Stops at the end of the room: a huge width costs nothing more.
+        for (std::size_t i = 0; i < times && !cut_; ++i) put(unit);
     }
 
     std::size_t finish() {

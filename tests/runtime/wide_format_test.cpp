@@ -105,6 +105,12 @@ TEST(WideFormat, CutToCapacity) {
     EXPECT_EQ(buffer[0], u'\0');
 }
 
+TEST(WideFormat, HugeWidthIsCutLikeAnyOutput) {
+    char16_t buffer[8];
+    EXPECT_EQ(formatWideArgs(buffer, 8, u"%2000000000d", 5), 7u);
+    EXPECT_EQ(std::u16string(buffer), u"       ");
+}
+
 TEST(WideFormat, CapacityZeroWritesNothing) {
     char16_t buffer[1] = {u'x'};
     EXPECT_EQ(formatWideArgs(buffer, 0, u"abc"), 0u);
