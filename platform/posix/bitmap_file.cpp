@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/codepage.h"
+#include "platform/posix/native_path.h"
 
 namespace platform {
 
@@ -130,10 +130,7 @@ bool isWellFormed(const Headers& h) {
 }  // namespace
 
 Bitmap loadBitmapFile(const std::u16string& path) {
-    std::string native = toUtf8(path);
-    for (char& c : native) {
-        if (c == '\\') c = '/';
-    }
+    const std::string native = nativePath(path);
     int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return Bitmap();
     Headers headers;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/codepage.h"
+#include "platform/posix/native_path.h"
 #include "platform/posix/windows_error_code.h"
 
 namespace platform {
@@ -21,14 +22,6 @@ namespace {
 
 // Which step of the start failed, sent before the errno.
 enum FailedStep : int { kStepChdir = 1, kStepExec = 2 };
-
-std::string nativePath(const std::u16string& path) {
-    std::string native = toUtf8(path);
-    for (char& c : native) {
-        if (c == '\\') c = '/';
-    }
-    return native;
-}
 
 bool exists(const std::string& path) {
     struct stat info{};

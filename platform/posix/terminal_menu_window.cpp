@@ -1,16 +1,40 @@
 #include "platform/posix/terminal_menu_window.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <unistd.h>
 
 #include "platform/codepage.h"
 
 namespace platform {
 
+namespace {
+
+// Unbuffered, so that a box takes no more of the input than its own line.
+std::FILE* unbufferedInput(int fd) {
+    const int copy = ::dup(fd);
+    std::FILE* in = copy >= 0 ? ::fdopen(copy, "r") : nullptr;
+    if (in != nullptr) {
+        std::setvbuf(in, nullptr, _IONBF, 0);
+    } else {
+        if (copy >= 0) ::close(copy);
+        in = std::fopen("/dev/null", "r");
+    }
+    return in;
+}
+
+}  // namespace
+
+TerminalMenuWindow::TerminalMenuWindow(int inFd, std::FILE* out)
+    : inFd_(inFd), out_(out), answers_(unbufferedInput(inFd)), boxes_(out, answers_) {}
+
+TerminalMenuWindow::~TerminalMenuWindow() {
+    if (answers_ != nullptr) std::fclose(answers_);
+}
+
 int TerminalMenuWindow::messageBox(const std::u16string& caption, const std::u16string& text,
                                    unsigned style) {
-    // The launcher shows only OK boxes; a Yes/No box would read no input
-    // here and count as No.
+    if (answers_ == nullptr && (style & kMbTypeMask) == kMbYesNo) return kIdNo;
     return boxes_.messageBox(caption, text, style);
 }
 

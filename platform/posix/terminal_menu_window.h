@@ -17,8 +17,10 @@ public:
     // Commands are read from descriptor `inFd` one byte at a time, so that
     // nothing after the command's line is taken from a program started
     // later on the same input.
-    explicit TerminalMenuWindow(int inFd = 0, std::FILE* out = stderr)
-        : inFd_(inFd), out_(out), boxes_(out, nullptr) {}
+    explicit TerminalMenuWindow(int inFd = 0, std::FILE* out = stderr);
+    ~TerminalMenuWindow() override;
+    TerminalMenuWindow(const TerminalMenuWindow&) = delete;
+    TerminalMenuWindow& operator=(const TerminalMenuWindow&) = delete;
 
     int messageBox(const std::u16string& caption, const std::u16string& text,
                    unsigned style) override;
@@ -37,6 +39,8 @@ private:
 
     int inFd_;
     std::FILE* out_;
+    // The same input, unbuffered, for the answers of Yes/No boxes.
+    std::FILE* answers_;
     TerminalMessageBoxes boxes_;
     std::u16string title_;
     const Bitmap* picture_ = nullptr;
