@@ -11,45 +11,65 @@ namespace {
 
 // Far beyond any file this system handles, below the largest lock offset.
 constexpr off_t kLockBase = off_t{1} << 62;
-constexpr off_t kHasRead = kLockBase + 0;
-constexpr off_t kHasWrite = kLockBase + 1;
-constexpr off_t kDeniesRead = kLockBase + 2;
-constexpr off_t kDeniesWrite = kLockBase + 3;
 
-struct flock byteLock(short type, off_t offset) {
+// The mark bytes, one bit each, at kLockBase + bit number. The order puts
+// the marks and checks of the common requests next to each other, so that
+// one lock call covers them.
+constexpr unsigned kHasRead = 1u << 0;
+constexpr unsigned kDeniesWrite = 1u << 1;
+constexpr unsigned kDeniesRead = 1u << 2;
+constexpr unsigned kHasWrite = 1u << 3;
+constexpr int kMarkCount = 4;
+
+struct flock rangeLock(short type, off_t start, off_t length) {
     struct flock lock {};
     lock.l_type = type;
     lock.l_whence = SEEK_SET;
-    lock.l_start = offset;
-    lock.l_len = 1;
+    lock.l_start = start;
+    lock.l_len = length;
     return lock;
 }
 
-// 0 when nobody else marks `offset`, EACCES when someone does.
-int checkFree(int fd, off_t offset) {
-    struct flock lock = byteLock(F_WRLCK, offset);
+// Calls apply(start, length) for each run of adjacent bits of `bits`; stops
+// at the first error.
+template <typename Apply>
+int forEachRun(unsigned bits, Apply apply) {
+    for (int i = 0; i < kMarkCount;) {
+        if ((bits >> i & 1u) == 0) {
+            ++i;
+            continue;
+        }
+        int j = i;
+        while (j < kMarkCount && (bits >> j & 1u) != 0) ++j;
+        if (const int error = apply(kLockBase + i, off_t{j - i}); error != 0) return error;
+        i = j;
+    }
+    return 0;
+}
+
+// 0 when no other opener holds a mark in the range, EACCES when one does.
+int checkFree(int fd, off_t start, off_t length) {
+    struct flock lock = rangeLock(F_WRLCK, start, length);
     if (fcntl(fd, F_OFD_GETLK, &lock) != 0) return errno;
     return lock.l_type == F_UNLCK ? 0 : EACCES;
 }
 
-int mark(int fd, off_t offset) {
-    struct flock lock = byteLock(F_RDLCK, offset);
+int mark(int fd, off_t start, off_t length) {
+    struct flock lock = rangeLock(F_RDLCK, start, length);
     return fcntl(fd, F_OFD_SETLK, &lock) == 0 ? 0 : errno;
 }
 
 int checkAndMark(int fd, const ShareRequest& r) {
     const bool deniesRead = r.share == Share::DenyReadWrite;
     const bool deniesWrite = r.share != Share::DenyNone;
-    int error = 0;
-    if (error == 0 && r.readAccess) error = checkFree(fd, kDeniesRead);
-    if (error == 0 && r.writeAccess) error = checkFree(fd, kDeniesWrite);
-    if (error == 0 && deniesRead) error = checkFree(fd, kHasRead);
-    if (error == 0 && deniesWrite) error = checkFree(fd, kHasWrite);
-    if (error == 0 && r.readAccess) error = mark(fd, kHasRead);
-    if (error == 0 && r.writeAccess) error = mark(fd, kHasWrite);
-    if (error == 0 && deniesRead) error = mark(fd, kDeniesRead);
-    if (error == 0 && deniesWrite) error = mark(fd, kDeniesWrite);
-    return error;
+    // Conflicts: someone forbids what we do, or does what we forbid.
+    const unsigned checks = (r.readAccess ? kDeniesRead : 0) | (r.writeAccess ? kDeniesWrite : 0) |
+                            (deniesRead ? kHasRead : 0) | (deniesWrite ? kHasWrite : 0);
+    const unsigned marks = (r.readAccess ? kHasRead : 0) | (r.writeAccess ? kHasWrite : 0) |
+                           (deniesRead ? kDeniesRead : 0) | (deniesWrite ? kDeniesWrite : 0);
+    const int error = forEachRun(checks, [fd](off_t start, off_t length) { return checkFree(fd, start, length); });
+    if (error != 0) return error;
+    return forEachRun(marks, [fd](off_t start, off_t length) { return mark(fd, start, length); });
 }
 
 int flockRetrying(int fd, int operation) {
@@ -66,8 +86,7 @@ int acquireShare(int fd, const ShareRequest& request) {
     const int error = checkAndMark(fd, request);
     if (error != 0) {
         // Leave no half-taken marks behind on a description that stays open.
-        struct flock all = byteLock(F_UNLCK, kLockBase);
-        all.l_len = 4;
+        struct flock all = rangeLock(F_UNLCK, kLockBase, kMarkCount);
         fcntl(fd, F_OFD_SETLK, &all);
     }
     flockRetrying(fd, LOCK_UN);
