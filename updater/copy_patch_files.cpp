@@ -1,0 +1,110 @@
+// The update run: folders first, then every file of group 0, each copy with
+// plain attributes and the list's time, recorded in the uninstall log.
+#include "updater/copy_patch_files.h"
+
+#include "platform/file_ops.h"
+#include "platform/message_box.h"
+#include "updater/patcher_dlg.h"
+
+namespace {
+
+const char16_t kStatusCopying[] = u"状態：ファイルのコピー中";
+const char16_t kStatusAborted[] = u"状態：中断";
+const char16_t kListError[] =
+    u"ファイルリストにエラーがあります。\nアップデートを中断して終了します。";
+const char16_t kFolderFailed[] =
+    u"ディレクトリの作成に失敗しました。\nアップデートを中断して終了します。\n";
+const char16_t kCopyFailed[] =
+    u"ファイルのコピーに失敗しました。\nアップデートを中断して終了します。\n";
+
+// Seconds from 1601-01-01 to 1970-01-01.
+constexpr std::int64_t kEpochDifference = 11644473600;
+constexpr std::int64_t kTicksPerSecond = 10000000;
+
+
+// The progress list scrolls only once it holds more lines than this.
+constexpr int kVisibleLines = 10;
+
+bool isSeparator(char16_t ch) { return ch == u'/' || ch == u'\\'; }
+
+}  // namespace
+
+std::int64_t fileTimeValue(std::int32_t fileTime) {
+    return (static_cast<std::int64_t>(fileTime) + kEpochDifference) * kTicksPerSecond;
+}
+
+bool SetFileTimes(const std::u16string& path, std::int32_t fileTime) {
+    return platform::setFileTimes(windowsForm(path),
+                                  static_cast<std::uint64_t>(fileTimeValue(fileTime)));
+}
+
+bool leavesInstallFolder(const std::u16string& path) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= path.size(); ++i) {
+        if (i < path.size() && !isSeparator(path[i])) continue;
+        if (path.compare(start, i - start, u"..") == 0) return true;
+        start = i + 1;
+    }
+    return false;
+}
+
+std::set<std::u16string> folderPrefixes(const PatchGroup& group) {
+    std::set<std::u16string> folders;
+    for (const PatchFileEntry& entry : group) {
+        for (std::size_t i = entry.path.find(u'/'); i != std::u16string::npos;
+             i = entry.path.find(u'/', i + 1)) {
+            folders.insert(entry.path.substr(0, i));
+        }
+    }
+    return folders;
+}
+
+std::u16string windowsForm(std::u16string path) {
+    for (char16_t& ch : path) {
+        if (ch == u'/') ch = u'\\';
+    }
+    return path;
+}
+
+bool CPatcherDlg::CopyPatchFiles() {
+    SetStatus(kStatusCopying);
+    // Our own reference: the group stays alive for the whole run.
+    const PatchGroupHandle group = m_fileList.find(0);
+    bool listSound = group != nullptr;
+    for (std::size_t i = 0; listSound && i < group->size(); ++i)
+        listSound = !leavesInstallFolder((*group)[i].path);
+    if (!listSound) {
+        SetStatus(kStatusAborted);
+        ShowMessage(kListError, platform::kMbOk);
+        return false;
+    }
+
+    for (const std::u16string& prefix : folderPrefixes(*group)) {
+        const std::u16string folder = m_installDir + u"/" + prefix;
+        const unsigned result = platform::createDirectoryWithParents(windowsForm(folder));
+        if (result != platform::kErrorSuccess && result != platform::kErrorAlreadyExists) {
+            SetStatus(kStatusAborted);
+            ShowMessage(kFolderFailed + windowsForm(folder), platform::kMbOk);
+            return false;
+        }
+        m_uninstallLog.addDir(folder);
+    }
+
+    for (const PatchFileEntry& entry : *group) {
+        m_window.addProgressLine(windowsForm(entry.path));
+        const std::u16string source = m_exeDir + u"/" + m_patchRoot + u"/" + entry.path;
+        const std::u16string destination = m_installDir + u"/" + entry.path;
+        if (!platform::copyFileOverwrite(source, destination)) {
+            SetStatus(kStatusAborted);
+            ShowMessage(kCopyFailed + source + u"\n" + destination, platform::kMbOk);
+            return false;
+        }
+        platform::setFileAttributesNormal(destination);
+        m_uninstallLog.addFile(destination);
+        SetFileTimes(destination, entry.fileTime);
+        const int lines = m_window.progressLineCount();
+        if (lines > kVisibleLines) m_window.setTopIndex(lines - 1);
+        m_window.repaint();
+    }
+    return true;
+}

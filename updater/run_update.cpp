@@ -1,0 +1,61 @@
+// The update sequence after a successful installation check.
+#include "platform/message_box.h"
+#include "updater/patcher_dlg.h"
+#include "updater/version_file.h"
+
+namespace {
+
+const char16_t kLogLoadFailed[] =
+    u"uninst.log ファイルの読み込みに失敗しました。\nアップデートを中断して終了します。";
+const char16_t kListLoadFailed[] =
+    u"patcher.lst ファイルの読み込みに失敗しました。\nアップデートを中断して終了します。";
+const char16_t kConfirm[] = u"アップデートを開始しますか？";
+const char16_t kDeclined[] = u"アップデートを中断します。";
+const char16_t kLogSaveFailed[] =
+    u"uninst.log ファイルの保存に失敗しました。\nアップデートを中断して終了します。";
+const char16_t kVersionWriteFailed[] =
+    u"VERSION ファイルの更新に失敗しました。\nアップデートを中断して終了します。";
+const char16_t kCompleted[] = u"アップデートを完了しました。終了します。";
+const char16_t kStatusAborted[] = u"状態：中断";
+const char16_t kStatusDone[] = u"状態：完了";
+
+}  // namespace
+
+void CPatcherDlg::RunUpdate() {
+    const std::u16string logPath = m_installDir + u"/" + u"uninst.log";
+    if (!LoadUninstallLog(logPath)) {
+        ShowMessage(kLogLoadFailed, platform::kMbOk);
+        EndDialog();
+        return;
+    }
+    if (!LoadPatchFileList(m_exeDir + u"/" + u"patcher.lst")) {
+        ShowMessage(kListLoadFailed, platform::kMbOk);
+        EndDialog();
+        return;
+    }
+    if (ShowMessage(kConfirm, platform::kMbYesNo | platform::kMbDefButton2) != platform::kIdYes) {
+        ShowMessage(kDeclined, platform::kMbOk);
+        EndDialog();
+        return;
+    }
+    if (!CopyPatchFiles()) {  // it has told the user and set the status
+        EndDialog();
+        return;
+    }
+    if (!SaveUninstallLog(logPath)) {
+        SetStatus(kStatusAborted);
+        ShowMessage(kLogSaveFailed, platform::kMbOk);
+        EndDialog();
+        return;
+    }
+    if (!WriteVersionFile(m_installDir + u"/" + u"VERSION", m_newVersionKey)) {
+        SetStatus(kStatusAborted);
+        ShowMessage(kVersionWriteFailed, platform::kMbOk);
+        EndDialog();
+        return;
+    }
+    SetStatus(kStatusDone);
+    ShowMessage(kCompleted, platform::kMbOk);
+    m_completed = true;
+    EndDialog();
+}
