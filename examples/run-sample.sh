@@ -68,7 +68,8 @@ echo "-- VERSION: $(cat "$install/VERSION")"
 echo "-- uninst.log (rewritten; one line):"
 cat "$install/uninst.log"
 echo
-echo "-- content of data/config.dat:"
+echo "-- data/config.dat was read-only in the patch; its installed copy:"
+stat -c '  %A %n' "$install/data/config.dat" | sed "s|$install/||"
 cat "$install/data/config.dat"
 echo
 

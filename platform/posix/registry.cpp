@@ -4,12 +4,12 @@
 #include "platform/registry.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/posix/native_path.h"
 #include "platform/posix/wine_registry_file.h"
 
 namespace platform {
@@ -31,12 +31,7 @@ namespace {
 // A real system.reg is a few MiB; anything far beyond is not one.
 constexpr off_t kMaxRegistryFileBytes = 256 * 1024 * 1024;
 
-std::string registryFilePath() {
-    const char* prefix = std::getenv("WINEPREFIX");
-    if (prefix != nullptr && *prefix != '\0') return std::string(prefix) + "/system.reg";
-    const char* home = std::getenv("HOME");
-    return std::string(home != nullptr ? home : "") + "/.wine/system.reg";
-}
+std::string registryFilePath() { return winePrefix() + "/system.reg"; }
 
 bool readWholeFile(const std::string& path, std::string& text) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
