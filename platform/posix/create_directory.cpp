@@ -56,7 +56,14 @@ unsigned createDirectoryWithParents(const std::u16string& path) {
     struct stat info {};
     if (stat(name.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? kErrorAlreadyExists : kFileExists;
 
-    for (std::size_t slash = name.find('/', 1); slash != std::string::npos; slash = name.find('/', slash + 1)) {
+    // Inside a Wine prefix the drive must be there; its folders are never made.
+    const std::string driveRoot = nativeDriveRoot(path);
+    if (!driveRoot.empty()) {
+        if (stat(driveRoot.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return kPathNotFound;
+    }
+    const std::size_t firstMade = driveRoot.empty() ? 1 : driveRoot.size() + 1;
+    for (std::size_t slash = name.find('/', firstMade); slash != std::string::npos;
+         slash = name.find('/', slash + 1)) {
         if (name[slash - 1] == '/') continue;  // a doubled separator
         const unsigned result = makeFolder(name.substr(0, slash), kNotAFolder);
         if (result != kErrorSuccess) return result;

@@ -12,9 +12,12 @@ namespace platform {
 
 void writeStandardOutput(const char16_t* line) {
     if (line == nullptr) return;
-    // stdio's buffer is flushed by exit(); lines are lost only by a crash.
+    // Through stdio, so that the lines keep their order with the terminal
+    // window's output; flushed at once, since a warning is often the last
+    // thing a failing program says.
     const std::string text = toUtf8(line);
     std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
 }
 
 void writeDebuggerOutput(const char16_t*) {}

@@ -31,6 +31,10 @@ std::string winePrefix() {
     return homeFolder() + "/.wine";
 }
 
+std::string nativeDriveRoot(const std::u16string& path) {
+    return startsWithDrive(path) ? nativePath(path.substr(0, 2)) : std::string();
+}
+
 std::string nativePath(const std::u16string& path) {
     std::u16string slashed = path;
     for (char16_t& unit : slashed) {

@@ -19,4 +19,9 @@ std::string winePrefix();
 // not imitated.
 std::string nativePath(const std::u16string& path);
 
+// For a path with a drive letter, the native name of that drive's root
+// (winePrefix() + "/dosdevices/c:"); empty for any other path. Nothing at
+// or above it is ever created: a missing drive is a missing path.
+std::string nativeDriveRoot(const std::u16string& path);
+
 }  // namespace platform

@@ -92,8 +92,10 @@ TEST_F(FileOpsTest, CreateDirectoryThroughTheWinePrefix) {
     setenv("WINEPREFIX", dir.path().c_str(), 1);
     EXPECT_EQ(platform::createDirectoryWithParents(u"C:\\Game\\data"), 0u);
     EXPECT_EQ(platform::createDirectoryWithParents(u"C:\\Game"), 183u);
+    EXPECT_EQ(platform::createDirectoryWithParents(u"D:\\Game"), 3u);  // no such drive
     if (old != nullptr) setenv("WINEPREFIX", saved.c_str(), 1); else unsetenv("WINEPREFIX");
     EXPECT_TRUE(S_ISDIR(statOf(dir.file("drive_c/Game/data")).st_mode));
+    EXPECT_EQ(namesIn(dir.file("dosdevices")), std::set<std::string>{"c:"});
 }
 
 // ---- copyFileOverwrite
