@@ -65,7 +65,9 @@ bool setFileTimes(const std::u16string& path, std::uint64_t fileTime);
 
 // Renames `source` over `target` in one step (MoveFileExW with
 // MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH), so that readers see
-// either the old or the whole new file. Refused (false, nothing changed)
+// either the old or the whole new file. An existing target's permission
+// bits pass to the new file, and so does its owner where the system lets
+// us (root). Refused (false, nothing changed)
 // while anyone holds `target` open through sharedOpen, when `target` is
 // read-only or a folder, or when both are not on one file system. Then
 // flushes the folder so that the rename survives a crash; false when that

@@ -219,6 +219,10 @@ bool replaceFileAtomically(const std::u16string& source, const std::u16string& t
         // No access of our own, every access denied to others: refused while
         // anyone has the file open, and nobody gets in until the rename.
         if (hold.open(to, O_RDONLY) != 0 || hold.take({false, false, Share::DenyReadWrite}) != 0) return false;
+        // Saving new content changes neither who owns the file nor who may
+        // read it; the owner can only be kept when we may give files away.
+        if (chmod(from.c_str(), info.st_mode & 07777) != 0) return false;
+        if (lchown(from.c_str(), info.st_uid, info.st_gid) != 0 && errno != EPERM) return false;
     } else if (errno != ENOENT) {
         return false;
     }

@@ -311,6 +311,7 @@ TEST_F(FileOpsTest, ReplaceFileAtomically) {
     EXPECT_EQ(readFile(target), "new");
     EXPECT_FALSE(fileExists(fresh));
 
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
     ASSERT_TRUE(writeFile(fresh, "newer"));
     for (Share share : {Share::DenyNone, Share::DenyWrite, Share::DenyReadWrite}) {
         platform::File reader = sharedOpen(wide(target), "rbS", share);
@@ -322,9 +323,10 @@ TEST_F(FileOpsTest, ReplaceFileAtomically) {
 
     ASSERT_EQ(chmod(target.c_str(), 0444), 0);
     EXPECT_FALSE(platform::replaceFileAtomically(wide(fresh), wide(target)));
-    ASSERT_EQ(chmod(target.c_str(), 0644), 0);
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
     EXPECT_TRUE(platform::replaceFileAtomically(wide(fresh), wide(target)));
     EXPECT_EQ(readFile(target), "newer");
+    EXPECT_EQ(statOf(target).st_mode & 07777, 0640u);  // kept from the old file
     EXPECT_FALSE(platform::replaceFileAtomically(wide(fresh), wide(target)));  // source gone
 }
 
