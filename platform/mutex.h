@@ -41,8 +41,9 @@ private:
 // - no handle: the name cannot be used (taken by an object of another kind,
 //   no access); `lastError` holds the system's error code (Windows codes).
 // POSIX: a lock on a file of that name in $XDG_RUNTIME_DIR, else in
-// /tmp/named-mutex-<uid>; the environment variable PLATFORM_MUTEX_DIR
-// names another folder (for tests). Names containing "/" are refused.
+// /tmp/named-mutex-<uid>; the environment variable PLATFORM_MUTEX_DIR, when
+// not empty, names another folder (for tests). Names containing "/" are
+// refused.
 NamedMutex createNamedMutex(const std::u16string& name, unsigned* lastError);
 
 }  // namespace platform

@@ -60,7 +60,8 @@ bool makePrivateTmpFolder(const std::string& folder, int* errorNumber) {
 }
 
 bool mutexFolder(std::string* folder, int* errorNumber) {
-    if (const char* overridden = std::getenv("PLATFORM_MUTEX_DIR")) {
+    const char* overridden = std::getenv("PLATFORM_MUTEX_DIR");
+    if (overridden != nullptr && overridden[0] != '\0') {
         *folder = overridden;
         return true;
     }

@@ -140,4 +140,25 @@ TEST_F(NamedMutexTest, ProgramsStartedLaterDoNotInheritIt) {
     waitpid(child, nullptr, 0);
 }
 
+TEST_F(NamedMutexTest, WithoutAnyFolderGivenAPrivateOneUnderTmpServes) {
+    unsetenv("PLATFORM_MUTEX_DIR");
+    const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedRuntimeDir = runtimeDir ? runtimeDir : "";
+    unsetenv("XDG_RUNTIME_DIR");
+    const std::string name = "named-mutex-test-" + std::to_string(getpid());
+    unsigned lastError = 1;
+    platform::NamedMutex held =
+        platform::createNamedMutex(std::u16string(name.begin(), name.end()), &lastError);
+    EXPECT_TRUE(held.isValid());
+    EXPECT_EQ(lastError, 0u);
+    const std::string folder = "/tmp/named-mutex-" + std::to_string(geteuid());
+    struct stat info{};
+    ASSERT_EQ(lstat(folder.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(info.st_uid, geteuid());
+    unlink((folder + "/" + name).c_str());
+    if (!savedRuntimeDir.empty()) setenv("XDG_RUNTIME_DIR", savedRuntimeDir.c_str(), 1);
+}
+
 }  // namespace

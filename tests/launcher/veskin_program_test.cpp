@@ -53,6 +53,21 @@ TEST_F(VeskinProgramTest, TheButtonStartsTheUpdaterFromTheLaunchersFolder) {
     EXPECT_EQ(waitForRecord(patch.path()), "cwd:" + patch.path() + "\n");
 }
 
+TEST_F(VeskinProgramTest, UnderATracerTheUpdaterIsAskedToBreak) {
+    ASSERT_TRUE(writeFile(patch.file("patcher.ini"), kSettings));
+    ASSERT_TRUE(writeFakeUpdater(patch.path()));
+    ProgramRun run;
+    run.program = "/usr/bin/strace";  // traces the launcher only, not the updater
+    run.arguments = {"-o", "/dev/null", patch.file("veskin")};
+    run.input = "\n";
+    run.env = env;
+    if (!fileExists(run.program)) GTEST_SKIP() << "no strace";
+    const ProgramResult result = runProgram(run);
+    if (result.err.find("ptrace") != std::string::npos) GTEST_SKIP() << "tracing not allowed here";
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(waitForRecord(patch.path()), "cwd:" + patch.path() + "\narg:-debugbreak\n");
+}
+
 TEST_F(VeskinProgramTest, AMissingUpdaterIsReportedAndTheWindowStays) {
     ASSERT_TRUE(writeFile(patch.file("patcher.ini"), kSettings));
     const ProgramResult result = runVeskin("\n");
