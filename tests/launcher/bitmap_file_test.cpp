@@ -103,6 +103,31 @@ TEST(BitmapFile, RefusesFilesThatAreNoBitmaps) {
     EXPECT_FALSE(platform::loadBitmapFile(platform::fromUtf8(dir.file("folder.bmp"))).isLoaded());
 }
 
+// Random damage to the headers of a good file: never a crash, and a picture
+// that loads has a sane size.
+TEST(BitmapFile, SurvivesDamagedHeaders) {
+    ScratchDir dir;
+    BitmapSpec small = spec(7, 5, 8);
+    small.paletteEntries = 256;
+    const std::string good = bitmapFile(small);
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int round = 0; round < 500; ++round) {
+        std::string damaged = good;
+        for (int hits = 1 + next() % 4; hits > 0; --hits) {
+            damaged[next() % 60] = static_cast<char>(next() >> 24);
+        }
+        if (next() % 8 == 0) damaged.resize(next() % damaged.size());
+        ASSERT_TRUE(writeFile(dir.file("d.bmp"), damaged));
+        const platform::Bitmap picture = platform::loadBitmapFile(platform::fromUtf8(dir.file("d.bmp")));
+        if (picture.isLoaded()) {
+            EXPECT_GT(picture.width(), 0);
+            EXPECT_GT(picture.height(), 0);
+            EXPECT_LE(static_cast<std::uint64_t>(picture.width()) * picture.height(), damaged.size() * 8);
+        }
+    }
+}
+
 TEST(BitmapFile, TakesBackslashesAsSeparators) {
     ScratchDir dir;
     ASSERT_TRUE(writeFile(dir.file("sub/patcher.bmp"), bitmapFile(BitmapSpec{})));
