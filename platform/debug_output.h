@@ -6,7 +6,8 @@
 
 namespace platform {
 
-// Writes `line` to standard output exactly as given (no formatting).
+// Writes `line` to standard output exactly as given (no formatting; POSIX:
+// as UTF-8, flushed at once).
 void writeStandardOutput(const char16_t* line);
 
 // Passes `line` to the debugger's output (OutputDebugStringW on Windows;
