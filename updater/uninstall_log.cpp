@@ -31,7 +31,7 @@ bool readRoot(Cell* item, std::uint32_t& root) {
 bool readPathItem(Cell* item, LogSet<std::u16string>& into) {
     Token* path = atomAt(item, 0);
     if (!isToken(path, tokenizer::String)) return false;
-    into.insert(path->text);
+    into.insert(into.end(), path->text);
     return true;
 }
 
@@ -150,16 +150,18 @@ bool RegSubkeyRecord::operator<(const RegSubkeyRecord& other) const {
     return std::tie(root, subkey) < std::tie(other.root, other.subkey);
 }
 
-void UninstallLog::addFile(const std::u16string& path) { files.insert(path); }
-void UninstallLog::addDir(const std::u16string& path) { dirs.insert(path); }
+// The end as a hint: logs are written sorted, so items read back mostly come
+// in order and each insertion then costs a comparison or two, not a search.
+void UninstallLog::addFile(const std::u16string& path) { files.insert(files.end(), path); }
+void UninstallLog::addDir(const std::u16string& path) { dirs.insert(dirs.end(), path); }
 
 void UninstallLog::addRegValue(std::uint32_t root, const std::u16string& subkey,
                                const std::u16string& valueName) {
-    regValues.insert(RegValueRecord{root, subkey, valueName});
+    regValues.insert(regValues.end(), RegValueRecord{root, subkey, valueName});
 }
 
 void UninstallLog::addRegSubkey(std::uint32_t root, const std::u16string& subkey) {
-    regSubkeys.insert(RegSubkeyRecord{root, subkey});
+    regSubkeys.insert(regSubkeys.end(), RegSubkeyRecord{root, subkey});
 }
 
 bool UninstallLog::fromTree(Cell* datum) {
