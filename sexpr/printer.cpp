@@ -68,8 +68,8 @@ void MyHeapStreamBuf::putChar(char16_t ch) { putChars(&ch, 1); }
 
 const std::u16string& MyHeapStreamBuf::contents() {
     if (changed) {
-        cache.resize(used / 2);
-        if (used != 0) std::memcpy(cache.data(), data, used);
+        // `data` comes from malloc and holds only UTF-16 units.
+        cache.assign(reinterpret_cast<const char16_t*>(data), used / 2);
         changed = false;
     }
     return cache;
