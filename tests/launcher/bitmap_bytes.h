@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-struct BitmapSpec {
+struct BitmapLayout {
     std::int32_t width = 400;
     std::int32_t height = 300;  // negative: rows top-down
     std::uint16_t planes = 1;
@@ -22,23 +22,23 @@ inline void putLe(std::string& out, std::size_t at, std::uint64_t value, int byt
 }
 
 // A complete file: headers, palette, then zeroed pixel rows.
-inline std::string bitmapFile(const BitmapSpec& spec) {
-    const std::uint64_t rows = spec.height < 0 ? -static_cast<std::int64_t>(spec.height) : spec.height;
-    const std::uint64_t stride = (static_cast<std::uint64_t>(spec.width) * spec.bitCount + 31) / 32 * 4;
-    const std::uint64_t pixels = spec.imageSize != 0 ? spec.imageSize : stride * rows;
-    const std::uint64_t headers = 14 + spec.infoSize + spec.paletteEntries * 4;
+inline std::string bitmapFile(const BitmapLayout& layout) {
+    const std::uint64_t rows = layout.height < 0 ? -static_cast<std::int64_t>(layout.height) : layout.height;
+    const std::uint64_t stride = (static_cast<std::uint64_t>(layout.width) * layout.bitCount + 31) / 32 * 4;
+    const std::uint64_t pixels = layout.imageSize != 0 ? layout.imageSize : stride * rows;
+    const std::uint64_t headers = 14 + layout.infoSize + layout.paletteEntries * 4;
     std::string out(headers + pixels, '\0');
     out[0] = 'B';
     out[1] = 'M';
     putLe(out, 2, out.size(), 4);
-    putLe(out, 10, headers + spec.pixelOffsetShift, 4);
-    putLe(out, 14, spec.infoSize, 4);
-    putLe(out, 18, static_cast<std::uint32_t>(spec.width), 4);
-    putLe(out, 22, static_cast<std::uint32_t>(spec.height), 4);
-    putLe(out, 26, spec.planes, 2);
-    putLe(out, 28, spec.bitCount, 2);
-    putLe(out, 30, spec.compression, 4);
-    putLe(out, 34, spec.imageSize, 4);
-    putLe(out, 46, spec.colorsUsed, 4);
+    putLe(out, 10, headers + layout.pixelOffsetShift, 4);
+    putLe(out, 14, layout.infoSize, 4);
+    putLe(out, 18, static_cast<std::uint32_t>(layout.width), 4);
+    putLe(out, 22, static_cast<std::uint32_t>(layout.height), 4);
+    putLe(out, 26, layout.planes, 2);
+    putLe(out, 28, layout.bitCount, 2);
+    putLe(out, 30, layout.compression, 4);
+    putLe(out, 34, layout.imageSize, 4);
+    putLe(out, 46, layout.colorsUsed, 4);
     return out;
 }

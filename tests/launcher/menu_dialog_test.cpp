@@ -91,7 +91,7 @@ TEST_F(MenuDialogTest, TheWindowBearsTheTitleTheLayoutAndTheShield) {
 
 TEST_F(MenuDialogTest, ThePictureKeepsItsOwnSizeAndABrokenOneIsIgnored) {
     writeSettings();
-    BitmapSpec large;
+    BitmapLayout large;
     large.width = 640;
     large.height = 480;
     ASSERT_TRUE(writeFile(folder.file("patcher.bmp"), bitmapFile(large)));
@@ -100,7 +100,7 @@ TEST_F(MenuDialogTest, ThePictureKeepsItsOwnSizeAndABrokenOneIsIgnored) {
     EXPECT_EQ(window.pictureHeight, 480);
     EXPECT_EQ(window.clientWidth, 400);
 
-    std::string truncated = bitmapFile(BitmapSpec{});
+    std::string truncated = bitmapFile(BitmapLayout{});
     truncated.resize(truncated.size() / 2);
     ASSERT_TRUE(writeFile(folder.file("patcher.bmp"), truncated));
     run();

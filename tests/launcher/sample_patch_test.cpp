@@ -21,7 +21,7 @@ TEST(SamplePatch, TheLauncherStartsTheUpdaterWhichAppliesThePatch) {
     fs::copy(sample / "patch", scratch.file("patch"), options);
     ASSERT_TRUE(copyProgram(builtVeskin(), scratch.file("patch/veskin")));
     ASSERT_TRUE(copyProgram(builtTamblor(), scratch.file("patch/tamblor")));
-    ASSERT_TRUE(writeFile(scratch.file("patch/patcher.bmp"), bitmapFile(BitmapSpec{})));
+    ASSERT_TRUE(writeFile(scratch.file("patch/patcher.bmp"), bitmapFile(BitmapLayout{})));
     const std::string version = scratch.file("prefix/drive_c/Program Files (x86)/Sample/VERSION");
     ASSERT_EQ(readFile(version), "1.0");
 

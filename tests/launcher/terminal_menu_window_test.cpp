@@ -56,7 +56,7 @@ protected:
 
 TEST_F(TerminalMenuWindowTest, ShowsTheTitleThePictureSizeAndTheButton) {
     ScratchDir dir;
-    ASSERT_TRUE(writeFile(dir.file("p.bmp"), bitmapFile(BitmapSpec{})));
+    ASSERT_TRUE(writeFile(dir.file("p.bmp"), bitmapFile(BitmapLayout{})));
     platform::Bitmap picture = platform::loadBitmapFile(platform::fromUtf8(dir.file("p.bmp")));
     platform::TerminalMenuWindow window(fds[0], out);
     window.setTitle(u"Sample アップデータ");

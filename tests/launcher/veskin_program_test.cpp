@@ -41,7 +41,7 @@ protected:
 
 TEST_F(VeskinProgramTest, TheButtonStartsTheUpdaterFromTheLaunchersFolder) {
     ASSERT_TRUE(writeFile(patch.file("patcher.ini"), kSettings));
-    ASSERT_TRUE(writeFile(patch.file("patcher.bmp"), bitmapFile(BitmapSpec{})));
+    ASSERT_TRUE(writeFile(patch.file("patcher.bmp"), bitmapFile(BitmapLayout{})));
     ASSERT_TRUE(writeFakeUpdater(patch.path()));
     const ProgramResult result = runVeskin("\n");
     EXPECT_EQ(result.exitStatus, 0);
