@@ -113,6 +113,18 @@ TEST(PrinterTest, OneLargeAppendGrowsInOneStep) {
     EXPECT_EQ(buf.contents(), big);
 }
 
+// An append the buffer cannot take is dropped, and so is everything after
+// it, so that a text with a hole is never taken for the whole text.
+TEST(PrinterTest, BufferThatCannotGrowStaysFailed) {
+    MyHeapStreamBuf buf;
+    buf.putString(u"ab");
+    const char16_t* never = u"x";  // not read: the count alone is refused
+    buf.putChars(never, static_cast<std::size_t>(-1) / 2);
+    EXPECT_FALSE(buf.good());
+    buf.putChar(u'c');
+    EXPECT_EQ(buf.contents(), u"ab");
+}
+
 // Trees whose symbols and strings keep to the readable forms print to text
 // that reads back into an equal tree.
 TEST(PrinterTest, RoundTripsThroughTheReader) {
