@@ -3,7 +3,9 @@
 # and shows what changed; then runs the same patch a second time, which
 # must refuse with the version message.
 #
-#   examples/run-sample.sh BUILD_DIR     (KEEP=1 keeps the scratch folder)
+#   examples/run-sample.sh BUILD_DIR     (KEEP=1 keeps the scratch folder;
+#                                         LAUNCHER=1 starts the first run from
+#                                         the launcher, as a user would)
 #
 # sample/prefix is a small Wine-style prefix: system.reg with the product's
 # uninstall key (32-bit view of a 64-bit prefix), drive_c with the installed
@@ -56,10 +58,18 @@ echo "== installed product before the update (VERSION: $(cat "$install/VERSION")
 show_install
 echo
 
-echo "== first run: answering y"
 status=0
-echo y | "$scratch/patch/tamblor" || status=$?
-echo "tamblor exit status: $status"
+if [ "${LAUNCHER:-0}" = 1 ]; then
+    # Enter presses the launcher's button; the updater it starts reads the
+    # "y". The pipe through cat ends only when the updater has finished.
+    echo "== first run: veskin, button, then answering y"
+    printf '\ny\n' | "$scratch/patch/veskin" 2>&1 | cat
+    [ "$(cat "$install/VERSION")" = "1.1" ] || status=1
+else
+    echo "== first run: answering y"
+    echo y | "$scratch/patch/tamblor" || status=$?
+    echo "tamblor exit status: $status"
+fi
 echo
 
 echo "== installed product after the update"
