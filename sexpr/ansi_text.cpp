@@ -17,7 +17,7 @@ std::u16string bytesToWide(const ByteArray& bytes) {
     return ansiToWide(bytes.data(), bytes.size());
 }
 
-std::string wideToAnsi(const std::u16string& text) {
+std::string wideToAnsi(std::u16string_view text) {
     if (text.empty()) return std::string();
     return platform::wideToMultiByte(text.data(), text.size());
 }

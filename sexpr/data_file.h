@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sexpr/cell.h"
@@ -47,7 +48,7 @@ std::u16string ansiToWide(const std::uint8_t* bytes, std::size_t count);
 std::u16string bytesToWide(const ByteArray& bytes);
 // UTF-16 to the ANSI code page, no best fit: each character the code page
 // lacks becomes a space.
-std::string wideToAnsi(const std::u16string& text);
+std::string wideToAnsi(std::u16string_view text);
 
 // Writes the tree below `root` (null: the empty list, "()") to `path` as
 // one line of ANSI text in text mode. The old file is replaced only once

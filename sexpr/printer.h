@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace tokenizer {
 
@@ -59,6 +60,10 @@ public:
 
     // The text written so far; copies only after new appends.
     const std::u16string& contents();
+    // The text written so far without a copy; valid until the next append.
+    std::u16string_view written() const {
+        return std::u16string_view(reinterpret_cast<const char16_t*>(data), used / 2);
+    }
     // False once an append was lost for lack of memory (also when the
     // first 2 MiB could not be had).
     bool good() const { return good_; }

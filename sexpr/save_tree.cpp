@@ -22,29 +22,42 @@ bool writeFailed(const std::u16string& path, int errorNumber) {
     return false;
 }
 
-// The whole text of the tree, or false when the printer ran out of memory.
-bool printTree(const tokenizer::Cell* root, std::string& text) {
-    TokenizerSupportUtil::MyOStringStream stream;
+// Prints the tree; false when the printer ran out of memory.
+bool printTree(const tokenizer::Cell* root, TokenizerSupportUtil::MyOStringStream& stream) {
     if (root != nullptr) {
         root->print(stream);
     } else {
         stream.buf->putChars(u"()", 2);
     }
-    if (!stream.heapBuf.good()) return false;
-    text = wideToAnsi(stream.heapBuf.contents());
+    return stream.heapBuf.good();
+}
+
+// Converts and writes the text piece by piece, so that its narrow form
+// never has to exist whole. The file only becomes visible once complete,
+// so writing it in several calls is safe.
+bool writeText(platform::File& file, std::u16string_view text) {
+    constexpr std::size_t kPiece = 65536;
+    while (!text.empty()) {
+        std::size_t count = text.size() < kPiece ? text.size() : kPiece;
+        // A surrogate pair is one character: never split it.
+        if (count < text.size() && text[count - 1] >= 0xD800 && text[count - 1] <= 0xDBFF) {
+            --count;
+        }
+        const std::string narrow = wideToAnsi(text.substr(0, count));
+        if (file.write(narrow.data(), narrow.size()) != narrow.size()) return false;
+        text.remove_prefix(count);
+    }
     return true;
 }
 
 // Writes `text` to the new file `temporary` and pushes it to the disk.
 bool writeNewFile(const std::u16string& path, const std::u16string& temporary,
-                  const std::string& text) {
+                  std::u16string_view text) {
     int errorNumber = 0;
     platform::File file = platform::sharedOpen(temporary, "wtS",
                                                platform::Share::DenyReadWrite, &errorNumber);
     if (!file.isOpen()) return openFailed(path);
-    if (file.write(text.data(), text.size()) != text.size() || !file.flushToDisk()) {
-        return writeFailed(path, file.error());
-    }
+    if (!writeText(file, text) || !file.flushToDisk()) return writeFailed(path, file.error());
     if (!file.close()) return writeFailed(path, file.error());
     return true;
 }
@@ -52,11 +65,11 @@ bool writeNewFile(const std::u16string& path, const std::u16string& temporary,
 }  // namespace
 
 bool saveTree(const std::u16string& path, const tokenizer::Cell* root) {
-    std::string text;
-    if (!printTree(root, text)) return writeFailed(path, ENOMEM);
+    TokenizerSupportUtil::MyOStringStream stream;
+    if (!printTree(root, stream)) return writeFailed(path, ENOMEM);
     const std::u16string temporary = platform::uniqueSiblingName(path);
     if (temporary.empty()) return openFailed(path);
-    if (!writeNewFile(path, temporary, text)) {
+    if (!writeNewFile(path, temporary, stream.heapBuf.written())) {
         platform::removeFile(temporary);
         return false;
     }
