@@ -6,33 +6,19 @@
 
 #include "platform/file_ops.h"
 #include "platform/posix/native_path.h"
+#include "platform/posix/windows_error_code.h"
 
 namespace platform {
 namespace {
 
-constexpr unsigned kPathNotFound = 3;
-constexpr unsigned kAccessDenied = 5;
-constexpr unsigned kGenFailure = 31;
-constexpr unsigned kFileExists = 80;
-constexpr unsigned kDiskFull = 112;
-constexpr unsigned kBadPathname = 161;
-constexpr unsigned kFilenameTooLong = 206;
-constexpr unsigned kNotAFolder = 267;
-constexpr unsigned kCantResolveFilename = 1921;
+using namespace posix;
 
+// ELOOP there means a folder link that cannot be resolved; ENOTDIR that a
+// file stands where a parent folder should be.
 unsigned folderError(int errorNumber) {
-    switch (errorNumber) {
-        case ENOENT: return kPathNotFound;
-        case ENOTDIR: return kNotAFolder;
-        case EACCES:
-        case EPERM:
-        case EROFS: return kAccessDenied;
-        case ENOSPC:
-        case EDQUOT: return kDiskFull;
-        case ENAMETOOLONG: return kFilenameTooLong;
-        case ELOOP: return kCantResolveFilename;
-        default: return kGenFailure;
-    }
+    if (errorNumber == ELOOP) return 1921;  // ERROR_CANT_RESOLVE_FILENAME
+    if (errorNumber == ENOTDIR) return kErrorDirectory;
+    return windowsErrorFromErrno(errorNumber, kErrorPathNotFound);
 }
 
 // Makes one folder whose parent exists. A folder that is there already
@@ -50,29 +36,29 @@ unsigned makeFolder(const std::string& name, unsigned fileCode) {
 
 unsigned createDirectoryWithParents(const std::u16string& path) {
     std::string name = nativePath(path);
-    if (name.empty() || name[0] != '/') return kBadPathname;
+    if (name.empty() || name[0] != '/') return kErrorBadPathname;
     while (name.size() > 1 && name.back() == '/') name.pop_back();
 
     struct stat info {};
-    if (stat(name.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? kErrorAlreadyExists : kFileExists;
+    if (stat(name.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? kErrorAlreadyExists : kErrorFileExists;
 
     // Inside a Wine prefix the drive must be there; its folders are never made.
     const std::string driveRoot = nativeDriveRoot(path);
     if (!driveRoot.empty()) {
-        if (stat(driveRoot.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return kPathNotFound;
+        if (stat(driveRoot.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return kErrorPathNotFound;
     }
     const std::size_t firstMade = driveRoot.empty() ? 1 : driveRoot.size() + 1;
     for (std::size_t slash = name.find('/', firstMade); slash != std::string::npos;
          slash = name.find('/', slash + 1)) {
         if (name[slash - 1] == '/') continue;  // a doubled separator
-        const unsigned result = makeFolder(name.substr(0, slash), kNotAFolder);
+        const unsigned result = makeFolder(name.substr(0, slash), kErrorDirectory);
         if (result != kErrorSuccess) return result;
     }
     if (mkdir(name.c_str(), 0777) == 0) return kErrorSuccess;
     const int error = errno;
     // Someone else made it in the meantime: the folder exists, as asked.
     if (error == EEXIST && stat(name.c_str(), &info) == 0) {
-        return S_ISDIR(info.st_mode) ? kErrorAlreadyExists : kFileExists;
+        return S_ISDIR(info.st_mode) ? kErrorAlreadyExists : kErrorFileExists;
     }
     return folderError(error);
 }

@@ -16,37 +16,12 @@
 #include "platform/codepage.h"
 #include "platform/posix/native_path.h"
 #include "platform/posix/share_lock.h"
+#include "platform/posix/windows_error_code.h"
 
 namespace platform {
 namespace {
 
-constexpr unsigned kFileNotFound = 2;
-constexpr unsigned kPathNotFound = 3;
-constexpr unsigned kAccessDenied = 5;
-constexpr unsigned kGenFailure = 31;
-constexpr unsigned kSharingViolation = 32;
-constexpr unsigned kDiskFull = 112;
-constexpr unsigned kFilenameTooLong = 206;
-constexpr unsigned kFileTooLarge = 223;
-constexpr unsigned kIoDevice = 1117;
-
-// `missing` is the code for ENOENT: 2 for the file itself, 3 for its folder.
-unsigned windowsError(int errorNumber, unsigned missing) {
-    switch (errorNumber) {
-        case ENOENT: return missing;
-        case ENOTDIR: return kPathNotFound;
-        case EACCES:
-        case EPERM:
-        case EROFS:
-        case EISDIR: return kAccessDenied;
-        case ENOSPC:
-        case EDQUOT: return kDiskFull;
-        case EFBIG: return kFileTooLarge;
-        case ENAMETOOLONG: return kFilenameTooLong;
-        case EIO: return kIoDevice;
-        default: return kGenFailure;
-    }
-}
+using namespace posix;
 
 class Descriptor {
 public:
@@ -118,42 +93,42 @@ std::string folderOf(const std::string& name) {
 // Windows tells a missing file (2) from a missing folder (3).
 unsigned missingSourceError(const std::string& name, int error) {
     struct stat folder {};
-    if (error == ENOENT && stat(folderOf(name).c_str(), &folder) != 0) return kPathNotFound;
-    return windowsError(error, kFileNotFound);
+    if (error == ENOENT && stat(folderOf(name).c_str(), &folder) != 0) return kErrorPathNotFound;
+    return windowsErrorFromErrno(error, kErrorFileNotFound);
 }
 
 // Everything CopyFileW checks of an existing destination; 0 or a code.
 unsigned holdDestination(const std::string& name, ShareHold& hold) {
     struct stat info {};
-    if (stat(name.c_str(), &info) != 0) return errno == ENOENT ? 0 : windowsError(errno, kPathNotFound);
-    if (S_ISDIR(info.st_mode) || isReadOnly(info)) return kAccessDenied;
-    if (const int error = hold.open(name, O_RDWR); error != 0) return windowsError(error, kPathNotFound);
+    if (stat(name.c_str(), &info) != 0) return errno == ENOENT ? 0 : windowsErrorFromErrno(errno, kErrorPathNotFound);
+    if (S_ISDIR(info.st_mode) || isReadOnly(info)) return kErrorAccessDenied;
+    if (const int error = hold.open(name, O_RDWR); error != 0) return windowsErrorFromErrno(error, kErrorPathNotFound);
     const int error = hold.take({false, true, Share::DenyNone});
-    if (error == EACCES) return kSharingViolation;
-    return error == 0 ? 0 : windowsError(error, kPathNotFound);
+    if (error == EACCES) return kErrorSharingViolation;
+    return error == 0 ? 0 : windowsErrorFromErrno(error, kErrorPathNotFound);
 }
 
 unsigned copyOverwrite(const std::string& from, const std::string& to) {
     ShareHold source;
     if (const int error = source.open(from, O_RDONLY); error != 0) return missingSourceError(from, error);
     if (const int error = source.take({true, false, Share::DenyWrite}); error != 0) {
-        return error == EACCES ? kSharingViolation : windowsError(error, kFileNotFound);
+        return error == EACCES ? kErrorSharingViolation : windowsErrorFromErrno(error, kErrorFileNotFound);
     }
     struct stat info {};
-    if (fstat(source.fd(), &info) != 0) return windowsError(errno, kFileNotFound);
-    if (S_ISDIR(info.st_mode)) return kAccessDenied;
+    if (fstat(source.fd(), &info) != 0) return windowsErrorFromErrno(errno, kErrorFileNotFound);
+    if (S_ISDIR(info.st_mode)) return kErrorAccessDenied;
 
     ShareHold destination;
     if (const unsigned code = holdDestination(to, destination); code != 0) return code;
 
     std::string tempName;
     Descriptor temp(createSibling(to, tempName));
-    if (temp.get() < 0) return windowsError(errno, kPathNotFound);
+    if (temp.get() < 0) return windowsErrorFromErrno(errno, kErrorPathNotFound);
     int error = fillCopy(source.fd(), info, temp.get());
     if (error == 0 && rename(tempName.c_str(), to.c_str()) != 0) error = errno;
     if (error != 0) {
         unlink(tempName.c_str());
-        return windowsError(error, kPathNotFound);
+        return windowsErrorFromErrno(error, kErrorPathNotFound);
     }
     return 0;
 }

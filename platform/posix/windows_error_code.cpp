@@ -4,9 +4,9 @@
 
 namespace platform::posix {
 
-unsigned windowsErrorFromErrno(int errorNumber) {
+unsigned windowsErrorFromErrno(int errorNumber, unsigned missing) {
     switch (errorNumber) {
-        case ENOENT: return kErrorFileNotFound;
+        case ENOENT: return missing;
         case ENOTDIR: return kErrorPathNotFound;
         case EACCES:
         case EPERM:
@@ -15,9 +15,13 @@ unsigned windowsErrorFromErrno(int errorNumber) {
         case ENOMEM:
         case EAGAIN: return kErrorNotEnoughMemory;
         case ETXTBSY: return kErrorSharingViolation;
+        case ENOSPC:
+        case EDQUOT: return kErrorDiskFull;
         case ENOEXEC: return kErrorBadExeFormat;
         case ENAMETOOLONG:
         case ELOOP: return kErrorFilenameTooLong;
+        case EFBIG: return kErrorFileTooLarge;
+        case EIO: return kErrorIoDevice;
         default: return kErrorGenFailure;
     }
 }
