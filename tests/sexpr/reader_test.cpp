@@ -49,6 +49,8 @@ const ReadCase kReadCases[] = {
     {"(a . b c)", "((b . c))"},
     {"(a .)", "((() . a))"},
     {"(a b c . (d))", "((c d))"},
+    {"(a b .)", "((a . b))"},
+    {"(() . a)", "((() . a))"},
     // Quote forms.
     {"'x", "((quote x))"},
     {"'abc.d", "((quote abc.d))"},
@@ -77,6 +79,7 @@ const ReadCase kReadCases[] = {
     {"#u00", "(u00)"},
     {"#u", "(u)"},
     {"#u 041", "(<65>)"},
+    {"#u  41ab", "(<65> ab)"},  // only the four characters are converted
     {"#u0x41", "(<65>)"},
     {"#u-001", "(<-1>)"},
     {"#uzzzz", "(<0>)"},
