@@ -49,6 +49,18 @@ TEST(VersionFile, MissingOrFolderIsNotReadable) {
     EXPECT_FALSE(ReadVersionFile(fromUtf8(dir.file("VERSION")), out));
 }
 
+TEST(VersionFile, SizeBeyond32BitsIsNotReadable) {
+    // 2^32 + 3 bytes, sparse: a size cut to 32 bits would pass as 3 bytes.
+    ScratchDir dir;
+    ASSERT_TRUE(writeFile(dir.file("VERSION"), "1.0"));
+    std::error_code error;
+    std::filesystem::resize_file(dir.file("VERSION"), (1ull << 32) + 3, error);
+    if (error) GTEST_SKIP() << "no sparse file: " << error.message();
+    std::u16string out = u"untouched";
+    EXPECT_FALSE(ReadVersionFile(fromUtf8(dir.file("VERSION")), out));
+    EXPECT_EQ(out, u"untouched");
+}
+
 TEST(VersionFile, WriteGivesExactlyTheAnsiBytes) {
     struct Case {
         std::u16string text;
