@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <vector>
+
 #include "launcher/veskin_app.h"
 #include "platform/program_path.h"
 #include "tests/launcher/launcher_fixture.h"
@@ -100,6 +102,57 @@ TEST_F(VeskinAppTest, CreateSingleInstanceMutexClearsTheHandleFirst) {
     EXPECT_EQ(app.CreateSingleInstanceMutex(u"other", handle), MutexOwned);
     EXPECT_EQ(app.CreateSingleInstanceMutex(u"bad/name", handle), MutexFailed);
     EXPECT_FALSE(handle.isValid());
+}
+
+// What the system answers to one attempt: a handle or none, and the last
+// error right after the call.
+struct MutexAnswer {
+    bool handle;
+    unsigned lastError;
+};
+
+TEST_F(VeskinAppTest, CreateSingleInstanceMutexFollowsTheSystemsAnswers) {
+    struct Case {
+        const char* name;
+        std::vector<MutexAnswer> answers;
+        MutexResult expected;
+        std::size_t sleepsExpected;
+    };
+    const Case cases[] = {
+        {"new at once", {{true, 0}}, MutexOwned, 0},
+        {"no handle at once", {{false, 2}}, MutexFailed, 0},
+        {"already exists five times", std::vector<MutexAnswer>(5, {true, 183}), MutexBusy, 5},
+        // Any report after a handle means another holder, not just 183.
+        {"another code five times", std::vector<MutexAnswer>(5, {true, 5}), MutexBusy, 5},
+        {"free on the third attempt", {{true, 183}, {true, 1}, {true, 0}}, MutexOwned, 2},
+        {"no handle on the second attempt", {{true, 183}, {false, 6}}, MutexFailed, 1},
+        {"free only on the fifth attempt", {{true, 183}, {true, 183}, {true, 183}, {true, 183}, {true, 0}},
+         MutexOwned, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sleeps.clear();
+        std::size_t calls = 0;
+        services.createMutex = [&](const std::u16string&, unsigned* lastError) {
+            const MutexAnswer answer = c.answers.at(calls);
+            // A real handle on a name of its own stands for the system's.
+            unsigned ignored = 0;
+            platform::NamedMutex handle;
+            if (answer.handle) {
+                const char16_t suffix = static_cast<char16_t>(u'a' + calls);
+                handle = platform::createNamedMutex(u"scripted" + std::u16string(1, suffix), &ignored);
+            }
+            ++calls;
+            *lastError = answer.lastError;
+            return handle;
+        };
+        CVeskinApp app(window, services);
+        platform::NamedMutex handle;
+        EXPECT_EQ(app.CreateSingleInstanceMutex(kMutexName, handle), c.expected);
+        EXPECT_EQ(calls, c.answers.size());
+        EXPECT_EQ(sleeps, std::vector<unsigned>(c.sleepsExpected, 1000));
+        EXPECT_EQ(handle.isValid(), c.expected == MutexOwned);
+    }
 }
 
 TEST_F(VeskinAppTest, TheExitStatusTellsWhetherTheUpdaterWasStarted) {
