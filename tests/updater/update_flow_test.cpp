@@ -93,6 +93,11 @@ TEST_F(UpdateFlow, InstallationCheck) {
 
         ASSERT_FALSE(run.window.messages.empty());
         EXPECT_EQ(run.window.messages[0].text, c.message);
+        // The framework's icons: the question mark on Yes/No, the exclamation mark on OK.
+        EXPECT_EQ(run.window.messages[0].style,
+                  c.message == kConfirm
+                      ? platform::kMbYesNo | platform::kMbDefButton2 | platform::kMbIconQuestion
+                      : platform::kMbOk | platform::kMbIconWarning);
         EXPECT_EQ(run.dlg.m_installDir, c.installDir);
         EXPECT_EQ(run.window.endCount, 1);
         EXPECT_FALSE(run.dlg.completed());
