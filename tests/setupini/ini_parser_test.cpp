@@ -92,6 +92,11 @@ const Case kCases[] = {
      {{u"s", u"k", kA996}, {u"t", u"m", u"n"}, {u"s", u"m", kDefault}}},
     {"longer line: a rest without equals sign is ignored",
      "[s]\n" + longLine(996, 'a', "tail\n"), {{u"s", u"k", kA996}}},
+    {"a header of 998 bytes fills one piece",
+     "[" + std::string(996, 'h') + "]\nk=v\n", {{std::u16string(996, u'h'), u"k", u"v"}}},
+    {"one byte more and the closing bracket falls into the next piece",
+     "[s]\n[" + std::string(997, 'h') + "]\nk=v\n",
+     {{u"s", u"k", u"v"}, {std::u16string(997, u'h'), u"k", kDefault}}},
     {"CP932 names and values", "[\x90\xdd\x92\xe8]\n\x96\xbc\x91O=\x93\xfa\x96{\x8c\xea\n"
                                "\x95\\\x8e\xa6=1\n",
      {{u"設定", u"名前", u"日本語"}, {u"設定", u"表示", u"1"}}},
