@@ -7,7 +7,9 @@
 #include <string>
 
 #include "platform/codepage.h"
+#include "platform/posix/windows_error_code.h"
 #include "platform/process.h"
+#include "platform/system_error.h"
 #include "tests/launcher/fake_updater.h"
 #include "tests/support/scratch_dir.h"
 
@@ -81,6 +83,20 @@ TEST_F(ShellExecuteTest, FailuresGiveWindowsErrorCodes) {
     }
     EXPECT_FALSE(fileExists(dir.file("record.txt")));
     EXPECT_FALSE(platform::shellExecute(nullptr, u"/nowhere/x", u"", u"/", nullptr));
+}
+
+// The launcher shows the system's text for a failed start: every code that
+// a failed fork, chdir or exec can turn into must have one.
+TEST(ShellExecuteErrors, EveryCodeOfAFailedStartHasASystemText) {
+    const int errorNumbers[] = {ENOENT, ENOTDIR, EACCES, EPERM, EISDIR, ENOMEM, EAGAIN, ETXTBSY,
+                                ENOEXEC, ENAMETOOLONG, ELOOP, EIO, E2BIG, EFAULT};
+    for (int errorNumber : errorNumbers) {
+        const unsigned code = platform::posix::windowsErrorFromErrno(errorNumber);
+        std::u16string text;
+        EXPECT_TRUE(platform::systemErrorText(code, &text)) << errorNumber << " -> " << code;
+    }
+    std::u16string text;
+    EXPECT_TRUE(platform::systemErrorText(platform::posix::kErrorDirectory, &text));
 }
 
 }  // namespace
