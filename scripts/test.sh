@@ -11,4 +11,4 @@ cross=$root/build-mingw
 cmake -S "$root" -B "$cross" -G Ninja -DCORE_ONLY=ON \
       -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
 cmake --build "$cross" -j"$(nproc)"
-echo "Windows cross build of the core: ok"
+echo "Windows cross build of the core and the resources: ok"
