@@ -1,7 +1,10 @@
 #include "updater/tamblor_app.h"
 
+#include <clocale>
+
 #include "platform/debugger.h"
 #include "platform/message_box.h"
+#include "platform/process.h"
 #include "platform/program_path.h"
 #include "runtime/admin_check.h"
 #include "updater/patcher_dlg.h"
@@ -25,7 +28,11 @@ CTamblorApp::CTamblorApp(platform::ProgressWindow& window, bool (*adminGate)())
     : m_pszAppName(platform::programBaseName()),
       m_programFolder(platform::programFolder()),
       m_window(window),
-      m_adminGate(adminGate) {}
+      m_adminGate(adminGate) {
+    // The process-wide locale of the C library, set to the user's default.
+    platform::prepareUserInterfaceThread();
+    std::setlocale(LC_ALL, "");
+}
 
 bool CTamblorApp::InitInstance(const std::vector<std::u16string>& arguments) {
     if (!m_adminGate()) {

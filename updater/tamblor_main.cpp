@@ -1,5 +1,4 @@
 // The updater on POSIX: the terminal stands in for the dialog window.
-#include <clocale>
 #include <string>
 #include <vector>
 
@@ -11,7 +10,6 @@
 int main(int argc, char** argv) {
     // The timer service is a static object; naming it links it in.
     (void)programTimerManager();
-    std::setlocale(LC_ALL, "");
     std::vector<std::u16string> arguments;
     for (int i = 1; i < argc; ++i) arguments.push_back(platform::fromUtf8(argv[i]));
 
