@@ -19,3 +19,15 @@ function(module_link name)
     target_link_libraries(${name} PUBLIC ${ARGN})
   endif()
 endfunction()
+
+# A program: its entry source, the core library it runs, the backend and
+# the backend's entry point. In a Windows build it is a GUI program with
+# the resources of `resources`, an object library from resources/.
+function(add_platform_program name main core resources)
+  add_executable(${name} ${main})
+  target_link_libraries(${name} PRIVATE ${core} ${PLATFORM_BACKEND} ${PLATFORM_ENTRY})
+  if(WIN32)
+    target_link_libraries(${name} PRIVATE ${resources})
+    set_target_properties(${name} PROPERTIES WIN32_EXECUTABLE ON)
+  endif()
+endfunction()

@@ -5,10 +5,6 @@
 #include "platform/sleep.h"
 #include "runtime/admin_check.h"
 
-bool AdministratorGatePasses() {
-    return GetOsGenerationClass() == OsVistaOrLater || IsUserAdministrator();
-}
-
 LauncherPlatform systemLauncherPlatform() {
     LauncherPlatform services;
     services.adminGatePasses = AdministratorGatePasses;

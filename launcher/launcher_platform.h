@@ -22,9 +22,5 @@ struct LauncherPlatform {
         shellExecute;
 };
 
-// The gate of older systems: from Windows Vista on no test is made,
-// before it the user must be in the Administrators group.
-bool AdministratorGatePasses();
-
 // Every service from the platform.
 LauncherPlatform systemLauncherPlatform();

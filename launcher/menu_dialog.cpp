@@ -1,8 +1,8 @@
 #include "launcher/menu_dialog.h"
 
-#include <algorithm>
-
 #include "platform/system_error.h"
+#include "runtime/path_form.h"
+#include "setupini/program_settings.h"
 
 namespace {
 
@@ -11,11 +11,6 @@ constexpr int kClientHeight = 300;
 // Lower right corner of the button, 10 pixels in from the client edges.
 constexpr int kButtonRight = 390;
 constexpr int kButtonBottom = 290;
-
-std::u16string withSeparator(std::u16string path, char16_t from, char16_t to) {
-    std::replace(path.begin(), path.end(), from, to);
-    return path;
-}
 
 }  // namespace
 
@@ -60,18 +55,16 @@ int CMenuDialog::ShowMessage(const std::u16string& text, unsigned style) {
 bool CMenuDialog::OnInitDialog() {
     m_window.setIcon(kIconResource);
     m_exeFolder = m_app->services().programFolder();
-    m_exeDir = withSeparator(m_exeFolder, u'\\', u'/');
+    m_exeDir = withSlashes(m_exeFolder);
 
-    const std::u16string settingsPath = m_exeDir + u"/" + u"patcher.ini";
-    std::u16string errorMessage;
-    if (!m_settings.load(settingsPath, errorMessage)) {
-        ShowMessage(u"patcher.ini ファイルの読み込みに失敗しました:" + errorMessage + u":" + settingsPath,
-                    platform::kMbOk | platform::kMbIconError);
+    std::u16string failure;
+    if (!ns_SetupIni::loadProgramSettings(m_settings, m_exeDir, failure)) {
+        ShowMessage(failure, platform::kMbOk | platform::kMbIconError);
         OnOK();
         return true;
     }
     m_productTitle = m_settings.getProductTitle();
-    const std::u16string title = m_productTitle + u" アップデータ";
+    const std::u16string title = ns_SetupIni::programTitle(m_productTitle);
     // Every later message box of the launcher bears the title.
     m_app->m_pszAppName = title;
     m_window.setTitle(title);
@@ -83,7 +76,7 @@ bool CMenuDialog::OnInitDialog() {
 }
 
 void CMenuDialog::ShowPicture() {
-    const std::u16string picturePath = withSeparator(m_exeDir + u"/" + u"patcher.bmp", u'/', u'\\');
+    const std::u16string picturePath = withBackslashes(m_exeDir + u"/" + u"patcher.bmp");
     // A missing or broken picture leaves the standard background, silently.
     m_background = platform::loadBitmapFile(picturePath);
     m_window.setPicture(m_background.isLoaded() ? &m_background : nullptr);

@@ -5,6 +5,7 @@
 #include "launcher/menu_dialog.h"
 #include "platform/message_box.h"
 #include "platform/program_path.h"
+#include "runtime/admin_check.h"
 
 namespace {
 
@@ -46,8 +47,7 @@ MutexResult CVeskinApp::CreateSingleInstanceMutex(const std::u16string& name,
 bool CVeskinApp::InitInstance() {
     // The gate comes first: a refused start never creates the mutex.
     if (!m_services.adminGatePasses()) {
-        ShowMessage(u"セットアップを続行するには、Administator権限が必要です。\n終了します",
-                    platform::kMbOk);
+        ShowMessage(kAdministratorRequiredMessage, platform::kMbOk);
         return false;
     }
     switch (CreateSingleInstanceMutex(kMutexName, m_hMutex)) {

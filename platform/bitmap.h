@@ -23,6 +23,8 @@ public:
 
     struct Impl;
     explicit Bitmap(std::unique_ptr<Impl> impl);
+    // The backend's own form of the picture; null when nothing is loaded.
+    const Impl* impl() const { return impl_.get(); }
 
 private:
     std::unique_ptr<Impl> impl_;

@@ -16,23 +16,16 @@ unsigned ansiCodePage();
 // followed by a byte that cannot be a trail byte (or by nothing) becomes
 // U+30FB alone, and the next byte is converted on its own, so that a line
 // feed or quote after it keeps its meaning; a lead and trail byte pair
-// that the table lacks is one U+30FB. (POSIX: the single bytes 0x80, 0xA0
-// and 0xFD to 0xFF count as unmapped.)
+// that the table lacks is one U+30FB. (Windows itself may take the byte
+// after such a lead byte with it.)
 std::u16string multiByteToWide(const char* bytes, std::size_t count);
 
 // `count` UTF-16 units to the ANSI code page without best-fit mapping:
 // every character the code page cannot represent (also a lone surrogate)
 // becomes one space. A character is representable only when its bytes
 // convert back to the same character (so U+00A5 YEN SIGN, U+2014 EM DASH,
-// U+301C WAVE DASH become spaces); a surrogate pair is one character,
-// hence one space.
+// U+301C WAVE DASH become spaces); each half of a surrogate pair becomes a
+// space, so a character beyond the BMP gives two.
 std::string wideToMultiByte(const char16_t* text, std::size_t count);
-
-// UTF-16 to UTF-8, for terminals and the POSIX file system (invalid
-// surrogates become U+FFFD).
-std::string toUtf8(const std::u16string& text);
-
-// UTF-8 to UTF-16 (invalid sequences become U+FFFD).
-std::u16string fromUtf8(const std::string& text);
 
 }  // namespace platform

@@ -11,10 +11,9 @@
 #include <cstdint>
 #include <string>
 
-namespace platform {
+#include "platform/error_codes.h"
 
-constexpr unsigned kErrorSuccess = 0;          // ERROR_SUCCESS
-constexpr unsigned kErrorAlreadyExists = 183;  // ERROR_ALREADY_EXISTS
+namespace platform {
 
 // SHCreateDirectoryExW without a window: creates the folder `path` and every
 // missing folder above it. Returns kErrorSuccess when it created the folder,

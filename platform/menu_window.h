@@ -2,6 +2,7 @@
 // the message boxes shown over it.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/bitmap.h"
@@ -36,5 +37,9 @@ public:
     // Owner for prompts of the system (elevation); null when none.
     virtual NativeWindow nativeHandle() = 0;
 };
+
+// The backend's window for the launcher: dialog template 130 on Windows,
+// the terminal on POSIX.
+std::unique_ptr<MenuWindow> createMenuWindow();
 
 }  // namespace platform

@@ -5,11 +5,9 @@
 #include <memory>
 #include <string>
 
-namespace platform {
+#include "platform/error_codes.h"
 
-// The system's report that the object existed before the call
-// (ERROR_ALREADY_EXISTS).
-constexpr unsigned kErrorAlreadyExists = 183;
+namespace platform {
 
 // A handle to a named mutex. Closing it gives up the ownership it holds;
 // the system also releases it when the process ends, however it ends, and

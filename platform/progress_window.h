@@ -2,6 +2,7 @@
 // the message boxes shown over it.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/message_box.h"
@@ -24,5 +25,9 @@ public:
     // Ends the modal dialog with `result`.
     virtual void endDialog(int result) = 0;
 };
+
+// The backend's window for the updater: dialog template 102 with icon 131
+// on Windows, the terminal on POSIX.
+std::unique_ptr<ProgressWindow> createProgressWindow();
 
 }  // namespace platform

@@ -12,11 +12,14 @@
 #include <memory>
 #include <string>
 
+#include "platform/error_codes.h"
+
 namespace platform {
 
-constexpr long kRegSuccess = 0;       // ERROR_SUCCESS
-constexpr long kRegNotFound = 2;      // ERROR_FILE_NOT_FOUND
-constexpr long kRegMoreData = 234;    // ERROR_MORE_DATA
+// The registry calls give their codes as a signed long.
+constexpr long kRegSuccess = kErrorSuccess;
+constexpr long kRegNotFound = kErrorFileNotFound;
+constexpr long kRegMoreData = kErrorMoreData;
 
 // An open registry key. Closed by its destructor (RegCloseKey); moves,
 // never copies.

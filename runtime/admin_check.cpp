@@ -112,3 +112,10 @@ bool LoadTokenFunctions() { return systemLoader().load(); }
 bool IsUserAdministrator() {
     return isUserAdministratorFor(GetOsGenerationClass(), systemLoader());
 }
+
+bool AdministratorGatePasses() {
+    return GetOsGenerationClass() == OsVistaOrLater || IsUserAdministrator();
+}
+
+const char16_t kAdministratorRequiredMessage[] =
+    u"セットアップを続行するには、Administator権限が必要です。\n終了します";

@@ -66,3 +66,11 @@ bool LoadTokenFunctions();
 // isUserAdministratorFor(GetOsGenerationClass()) on the system's token
 // functions.
 bool IsUserAdministrator();
+
+// The gate both programs pass at start-up: from Windows Vista on no test is
+// made (the updater's manifest has the system elevate it), before that the
+// user must be in the Administrators group.
+bool AdministratorGatePasses();
+
+// What both programs tell a user refused by the gate.
+extern const char16_t kAdministratorRequiredMessage[];

@@ -1,35 +1,39 @@
-// The private heap on the C library's allocator: the system heap functions
-// with their low-fragmentation mode have no counterpart here, so the heap is
-// a marker that records its one-time creation and hands blocks to malloc.
+// The private heap on the platform's heap service. Where the system offers
+// the low-fragmentation mode, the heap serialises its own calls and both it
+// and the C run time's heap ask for that mode; elsewhere the heap runs
+// without serialisation, which is sound because one thread uses it.
 #include "runtime/private_heap.h"
 
-#include <cstdlib>
+#include "platform/heap.h"
 
 namespace {
 
-// Set once by createPrivateHeap and never cleared: the heap lives as long as
-// the process. The programs touch it from one thread only, as the system
-// heap variant without serialisation assumes too.
-bool g_heapCreated = false;
+constexpr std::size_t kInitialCommit = 10485760;  // 10 MiB
 
-void ensureHeap() {
-    if (!g_heapCreated) createPrivateHeap();
+// Set once by createPrivateHeap and never released: the heap lives as long
+// as the process. The lazy creation takes no lock: one thread uses it.
+platform::HeapHandle g_heap = nullptr;
+
+platform::HeapHandle heap() {
+    if (g_heap == nullptr) createPrivateHeap();
+    return g_heap;
 }
 
 }  // namespace
 
 void createPrivateHeap() {
-    g_heapCreated = true;
+    if (platform::heapSetInformationAvailable()) {
+        g_heap = platform::heapCreate(0, kInitialCommit);
+        // A system that refuses the mode keeps a working standard heap.
+        platform::requestLowFragmentation(g_heap);
+        platform::requestLowFragmentation(platform::runtimeHeap());
+    } else {
+        g_heap = platform::heapCreate(platform::kHeapNoSerialize, kInitialCommit);
+    }
 }
 
-void* privateHeapAlloc(std::size_t bytes) {
-    ensureHeap();
-    // A zero-byte request still yields a distinct block, as a system heap
-    // gives one, so that null keeps meaning "exhausted".
-    return std::malloc(bytes == 0 ? 1 : bytes);
-}
+bool privateHeapExists() { return g_heap != nullptr; }
 
-void privateHeapFree(void* block) {
-    ensureHeap();
-    std::free(block);
-}
+void* privateHeapAlloc(std::size_t bytes) { return platform::heapAlloc(heap(), bytes); }
+
+void privateHeapFree(void* block) { platform::heapFree(heap(), block); }

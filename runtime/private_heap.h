@@ -6,8 +6,15 @@
 #include <cstddef>
 #include <new>
 
+// The one-time creation; called by the two operations below while the heap
+// does not exist yet.
 void createPrivateHeap();
+// True once the heap has been created.
+bool privateHeapExists();
+// An uninitialised block (a zero-byte request still gives a distinct one);
+// null when the heap cannot supply it.
 void* privateHeapAlloc(std::size_t bytes);
+// Returns a block; null is ignored.
 void privateHeapFree(void* block);
 
 // Standard allocator on the private heap. Stateless: all instances are

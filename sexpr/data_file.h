@@ -24,6 +24,12 @@ constexpr std::uint64_t kMaxDataFileSize = 1073741824u;
 
 using ByteArray = std::vector<std::uint8_t>;
 
+// True for a file size loadDataFile reads: known (not negative) and at most
+// kMaxDataFileSize.
+inline bool dataFileSizeAccepted(std::int64_t size) {
+    return size >= 0 && static_cast<std::uint64_t>(size) <= kMaxDataFileSize;
+}
+
 // Reads the file at `path` into `bytes` (passed empty), with any container
 // removed; a damaged container counts as plain text. False when the file
 // cannot be opened (logged at LOG_TRACE as "ファイルのオープンに失敗(%s)\n"),

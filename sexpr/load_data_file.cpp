@@ -25,7 +25,7 @@ bool loadDataFile(const std::u16string& path, ByteArray& bytes) {
         return false;
     }
     const std::int64_t size = file.size64();
-    if (size < 0 || std::uint64_t(size) > kMaxDataFileSize) return false;
+    if (!dataFileSizeAccepted(size)) return false;
     if (!tryResize(bytes, std::size_t(size))) return false;
     if (size != 0 && file.read(bytes.data(), bytes.size()) != bytes.size()) return false;
     file.close();

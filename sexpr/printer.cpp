@@ -1,21 +1,27 @@
 #include "sexpr/printer.h"
 
-#include <cstdlib>
 #include <cstring>
 
+#include "platform/heap.h"
 #include "sexpr/cell.h"
 #include "sexpr/heap_array.h"
 
 namespace TokenizerSupportUtil {
 
 namespace {
+constexpr std::size_t kHeapCommit = 3145728;
 constexpr std::size_t kInitialBytes = 2097152;
 constexpr std::size_t kSpareBytes = 16;
 constexpr std::size_t kMaxBytes = static_cast<std::size_t>(-1) / 4;
 }  // namespace
 
+// The buffer has a heap of its own: destroying the heap releases all of
+// the stream's memory in one call. Only this object uses it.
 MyHeapStreamBuf::MyHeapStreamBuf() {
-    data = static_cast<char*>(std::malloc(kInitialBytes));
+    heap = platform::heapCreate(0, kHeapCommit);
+    if (heap != nullptr) {
+        data = static_cast<char*>(platform::heapAlloc(heap, kInitialBytes, platform::kHeapNoSerialize));
+    }
     if (data != nullptr) {
         capacity = kInitialBytes;
     } else {
@@ -23,7 +29,7 @@ MyHeapStreamBuf::MyHeapStreamBuf() {
     }
 }
 
-MyHeapStreamBuf::~MyHeapStreamBuf() { std::free(data); }
+MyHeapStreamBuf::~MyHeapStreamBuf() { platform::heapDestroy(heap); }
 
 // A full buffer roughly triples, so that long outputs cost few copies.
 bool MyHeapStreamBuf::grow(std::size_t bytesNeeded) {
@@ -36,7 +42,8 @@ bool MyHeapStreamBuf::grow(std::size_t bytesNeeded) {
     if (used + bytesNeeded + kSpareBytes > newSize) {
         newSize = used + bytesNeeded + kSpareBytes;
     }
-    char* grown = static_cast<char*>(std::realloc(data, newSize));
+    char* grown = static_cast<char*>(
+        platform::heapReAlloc(heap, data, newSize, platform::kHeapNoSerialize));
     if (grown == nullptr) {
         good_ = false;  // a hole in the text is worse than no text
         return false;
@@ -68,7 +75,7 @@ void MyHeapStreamBuf::putChar(char16_t ch) { putChars(&ch, 1); }
 
 const std::u16string& MyHeapStreamBuf::contents() {
     if (changed) {
-        // `data` comes from malloc and holds only UTF-16 units.
+        // `data` holds only UTF-16 units.
         cache.assign(reinterpret_cast<const char16_t*>(data), used / 2);
         changed = false;
     }

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/heap.h"
+
 namespace tokenizer {
 
 // Character sink.
@@ -36,14 +38,16 @@ public:
 
 namespace TokenizerSupportUtil {
 
-// Collects everything in one growable buffer of its own (2 MiB at first).
+// Collects everything in one growable buffer (2 MiB at first) in a heap of
+// its own (3 MiB committed), which its destruction releases whole.
 // When n units do not fit with 16 bytes to spare, the buffer grows to
 // used + 2 x capacity bytes, or used + 2n + 16 when that is larger. If it
 // cannot grow, the append is dropped and good() turns false for good.
 class MyHeapStreamBuf : public tokenizer::MyStreamBuf {
 public:
     bool changed = true;        // set by appends, cleared by contents()
-    char* data = nullptr;       // the byte buffer, owned
+    platform::HeapHandle heap = nullptr;  // the buffer's own heap, owned
+    char* data = nullptr;       // the byte buffer, allocated from `heap`
     std::size_t used = 0;       // bytes written (even)
     std::size_t capacity = 0;   // size of `data` in bytes
     std::u16string cache;       // the contents as of the last contents()

@@ -1,6 +1,7 @@
 // Finding the installed product and checking its version.
 #include "platform/message_box.h"
 #include "platform/registry.h"
+#include "runtime/path_form.h"
 #include "updater/patcher_dlg.h"
 #include "updater/registry_string.h"
 #include "updater/version_file.h"
@@ -15,10 +16,7 @@ const char16_t kWrongVersion[] =
 // "/" as separator.
 std::u16string installFolderFrom(std::u16string location) {
     if (!location.empty() && location.back() == u'\\') location.pop_back();
-    for (char16_t& ch : location) {
-        if (ch == u'\\') ch = u'/';
-    }
-    return location;
+    return withSlashes(std::move(location));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/file_ops.h"
 #include "platform/message_box.h"
+#include "runtime/path_form.h"
 #include "updater/patcher_dlg.h"
 
 namespace {
@@ -34,7 +35,7 @@ std::int64_t fileTimeValue(std::int32_t fileTime) {
 }
 
 bool SetFileTimes(const std::u16string& path, std::int32_t fileTime) {
-    return platform::setFileTimes(windowsForm(path),
+    return platform::setFileTimes(withBackslashes(path),
                                   static_cast<std::uint64_t>(fileTimeValue(fileTime)));
 }
 
@@ -59,13 +60,6 @@ std::set<std::u16string> folderPrefixes(const PatchGroup& group) {
     return folders;
 }
 
-std::u16string windowsForm(std::u16string path) {
-    for (char16_t& ch : path) {
-        if (ch == u'/') ch = u'\\';
-    }
-    return path;
-}
-
 bool CPatcherDlg::CopyPatchFiles() {
     SetStatus(kStatusCopying);
     // Our own reference: the group stays alive for the whole run.
@@ -81,17 +75,17 @@ bool CPatcherDlg::CopyPatchFiles() {
 
     for (const std::u16string& prefix : folderPrefixes(*group)) {
         const std::u16string folder = m_installDir + u"/" + prefix;
-        const unsigned result = platform::createDirectoryWithParents(windowsForm(folder));
+        const unsigned result = platform::createDirectoryWithParents(withBackslashes(folder));
         if (result != platform::kErrorSuccess && result != platform::kErrorAlreadyExists) {
             SetStatus(kStatusAborted);
-            ShowMessage(kFolderFailed + windowsForm(folder), platform::kMbOk);
+            ShowMessage(kFolderFailed + withBackslashes(folder), platform::kMbOk);
             return false;
         }
         m_uninstallLog.addDir(folder);
     }
 
     for (const PatchFileEntry& entry : *group) {
-        m_window.addProgressLine(windowsForm(entry.path));
+        m_window.addProgressLine(withBackslashes(entry.path));
         const std::u16string source = m_exeDir + u"/" + m_patchRoot + u"/" + entry.path;
         const std::u16string destination = m_installDir + u"/" + entry.path;
         if (!platform::copyFileOverwrite(source, destination)) {

@@ -24,6 +24,3 @@ bool leavesInstallFolder(const std::u16string& path);
 // it ("a/b/c" gives "a" and "a/b"; a leading "/" gives ""), without
 // duplicates, in code-unit order: every folder before the folders in it.
 std::set<std::u16string> folderPrefixes(const PatchGroup& group);
-
-// `path` with every "/" replaced by "\\".
-std::u16string windowsForm(std::u16string path);

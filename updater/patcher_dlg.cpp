@@ -1,20 +1,13 @@
 #include "updater/patcher_dlg.h"
 
 #include "platform/message_box.h"
+#include "runtime/path_form.h"
+#include "setupini/program_settings.h"
 #include "updater/tamblor_app.h"
 
 namespace {
 
 const char16_t kStatusChecking[] = u"状態：確認中";
-const char16_t kTitleSuffix[] = u" アップデータ";
-const char16_t kSettingsError[] = u"patcher.ini ファイルの読み込みに失敗しました:";
-
-std::u16string withSlashes(std::u16string path) {
-    for (char16_t& ch : path) {
-        if (ch == u'\\') ch = u'/';
-    }
-    return path;
-}
 
 }  // namespace
 
@@ -25,11 +18,9 @@ bool CPatcherDlg::OnInitDialog() {
     m_window.setStatus(kStatusChecking);  // the template's text
 
     m_exeDir = withSlashes(m_app->m_programFolder);
-    const std::u16string settingsPath = m_exeDir + u"/" + u"patcher.ini";
-    std::u16string errorMessage;
-    if (!m_settings.load(settingsPath, errorMessage)) {
-        ShowMessage(kSettingsError + errorMessage + u":" + settingsPath,
-                    platform::kMbOk | platform::kMbIconError);
+    std::u16string failure;
+    if (!ns_SetupIni::loadProgramSettings(m_settings, m_exeDir, failure)) {
+        ShowMessage(failure, platform::kMbOk | platform::kMbIconError);
         EndDialog();
         return true;
     }
@@ -40,7 +31,7 @@ bool CPatcherDlg::OnInitDialog() {
     m_patchRoot = m_settings.getPatchRoot();
 
     // From here on every message box bears the product's title.
-    const std::u16string title = m_productTitle + kTitleSuffix;
+    const std::u16string title = ns_SetupIni::programTitle(m_productTitle);
     m_app->m_pszAppName = title;
     m_window.setTitle(title);
     m_window.show();

@@ -20,10 +20,6 @@ void ScanCommandLine(const std::vector<std::u16string>& arguments) {
     }
 }
 
-bool AdministratorGatePasses() {
-    return GetOsGenerationClass() == OsVistaOrLater || IsUserAdministrator();
-}
-
 CTamblorApp::CTamblorApp(platform::ProgressWindow& window, bool (*adminGate)())
     : m_pszAppName(platform::programBaseName()),
       m_programFolder(platform::programFolder()),
@@ -36,8 +32,7 @@ CTamblorApp::CTamblorApp(platform::ProgressWindow& window, bool (*adminGate)())
 
 bool CTamblorApp::InitInstance(const std::vector<std::u16string>& arguments) {
     if (!m_adminGate()) {
-        m_window.messageBox(m_pszAppName,
-                            u"セットアップを続行するには、Administator権限が必要です。\n終了します",
+        m_window.messageBox(m_pszAppName, kAdministratorRequiredMessage,
                             platform::withFrameworkIcon(platform::kMbOk));
         return false;
     }

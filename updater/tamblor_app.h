@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/progress_window.h"
+#include "runtime/admin_check.h"
 
 extern bool debugBreakRequested;
 
@@ -13,9 +14,6 @@ extern bool debugBreakRequested;
 // "-debugbreak" exactly sets debugBreakRequested.
 void ScanCommandLine(const std::vector<std::u16string>& arguments);
 
-// True when the user may go on: systems with user account control elevate
-// the program through its manifest, older ones need the Administrators group.
-bool AdministratorGatePasses();
 
 class CTamblorApp {
 public:

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/codepage.h"
+#include "platform/posix/utf8.h"
 #include "sexpr/data_file.h"
 #include "sexpr/printer.h"
 #include "sexpr/reader.h"

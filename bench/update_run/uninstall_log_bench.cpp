@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/codepage.h"
+#include "platform/posix/utf8.h"
 #include "platform/progress_window.h"
 #include "updater/patcher_dlg.h"
 #include "updater/tamblor_app.h"

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/codepage.h"
+#include "platform/posix/utf8.h"
 #include "sexpr/data_file.h"
 #include "sexpr/reader.h"
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/codepage.h"
+#include "platform/posix/utf8.h"
 #include "setupini/ini_parser.h"
 
 namespace {

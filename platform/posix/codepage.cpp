@@ -8,6 +8,7 @@
 #include <iconv.h>
 
 #include <array>
+#include <utility>
 #include <cstdint>
 #include <memory>
 
@@ -112,6 +113,18 @@ void fillEncodeTable(Tables& t, IconvHandle& fromUtf16) {
     }
 }
 
+// Single bytes that Microsoft's table maps and glibc's lacks: 0x80 to
+// U+0080 and 0xA0, 0xFD to 0xFF to the private use area, both ways.
+void addWindowsSingleBytes(Tables& t) {
+    const std::pair<unsigned char, char16_t> extra[] = {
+        {0x80, u'\u0080'}, {0xA0, u'\uF8F0'}, {0xFD, u'\uF8F1'}, {0xFE, u'\uF8F2'}, {0xFF, u'\uF8F3'}};
+    for (const auto& [byte, unit] : extra) {
+        if (t.decode[byte] != kNoChar || t.encode[unit] != kNoBytes) continue;
+        t.decode[byte] = unit;
+        t.encode[unit] = byte;
+    }
+}
+
 Tables* buildTables() {
     auto* t = new Tables;
     for (unsigned b = 0; b < 0x80; ++b) {
@@ -123,6 +136,7 @@ Tables* buildTables() {
     if (!toUtf16 || !fromUtf16.ok()) return t;
     fillDecodeTable(*t, *toUtf16);
     fillEncodeTable(*t, fromUtf16);
+    addWindowsSingleBytes(*t);
     return t;
 }
 
@@ -195,12 +209,10 @@ std::string wideToMultiByte(const char16_t* text, std::size_t count) {
             *o++ = static_cast<char>(u);
             continue;
         }
-        std::uint16_t bytes = kNoBytes;
-        if (isHighSurrogate(u)) {
-            if (p + 1 < last && isLowSurrogate(p[1])) ++p;  // one character, one space
-        } else if (!isLowSurrogate(u)) {
-            bytes = t.encode[u];
-        }
+        // Each half of a surrogate pair is a unit the code page lacks: a
+        // character beyond the BMP becomes two spaces, as on Windows.
+        const bool surrogate = isHighSurrogate(u) || isLowSurrogate(u);
+        const std::uint16_t bytes = surrogate ? kNoBytes : t.encode[u];
         if (bytes == kNoBytes) {
             *o++ = ' ';
         } else if (bytes > 0xFF) {
@@ -211,84 +223,6 @@ std::string wideToMultiByte(const char16_t* text, std::size_t count) {
         }
     }
     out.resize(static_cast<std::size_t>(o - out.data()));
-    return out;
-}
-
-std::string toUtf8(const std::u16string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | c >> 6);
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | c >> 12);
-            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | c >> 18);
-            out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
-namespace {
-
-// Decodes one UTF-8 sequence at text[i]; returns U+FFFD for anything
-// malformed (overlong, surrogate, beyond U+10FFFF, cut short) and advances
-// `i` past the bytes it used.
-char32_t decodeUtf8(const std::string& text, std::size_t& i) {
-    const auto lead = static_cast<unsigned char>(text[i++]);
-    if (lead < 0x80) return lead;
-    int extra;
-    char32_t c;
-    char32_t minimum;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        extra = 1, c = lead & 0x1F, minimum = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        extra = 2, c = lead & 0x0F, minimum = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        extra = 3, c = lead & 0x07, minimum = 0x10000;
-    } else {
-        return 0xFFFD;
-    }
-    for (int k = 0; k < extra; ++k) {
-        if (i >= text.size()) return 0xFFFD;
-        const auto next = static_cast<unsigned char>(text[i]);
-        if ((next & 0xC0) != 0x80) return 0xFFFD;
-        c = c << 6 | (next & 0x3F);
-        ++i;
-    }
-    if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0xFFFD;
-    return c;
-}
-
-}  // namespace
-
-std::u16string fromUtf8(const std::string& text) {
-    std::u16string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const char32_t c = decodeUtf8(text, i);
-        if (c < 0x10000) {
-            out += static_cast<char16_t>(c);
-        } else {
-            out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-            out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-        }
-    }
     return out;
 }
 

@@ -16,7 +16,7 @@ using namespace posix;
 // ELOOP there means a folder link that cannot be resolved; ENOTDIR that a
 // file stands where a parent folder should be.
 unsigned folderError(int errorNumber) {
-    if (errorNumber == ELOOP) return 1921;  // ERROR_CANT_RESOLVE_FILENAME
+    if (errorNumber == ELOOP) return kErrorCantResolveFilename;
     if (errorNumber == ENOTDIR) return kErrorDirectory;
     return windowsErrorFromErrno(errorNumber, kErrorPathNotFound);
 }

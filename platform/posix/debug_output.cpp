@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/codepage.h"
+#include "platform/posix/utf8.h"
 
 namespace platform {
 

@@ -13,9 +13,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/codepage.h"
 #include "platform/posix/native_path.h"
 #include "platform/posix/share_lock.h"
+#include "platform/posix/utf8.h"
 #include "platform/posix/windows_error_code.h"
 
 namespace platform {

@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/codepage.h"
+#include "platform/posix/utf8.h"
 #include "platform/posix/windows_error_code.h"
 
 namespace platform {
@@ -83,7 +83,7 @@ NamedMutex failed(unsigned code, unsigned* lastError) {
 
 NamedMutex createNamedMutex(const std::u16string& name, unsigned* lastError) {
     if (name.empty() || name.find(u'/') != std::u16string::npos) {
-        return failed(posix::kErrorInvalidName, lastError);
+        return failed(kErrorInvalidName, lastError);
     }
     std::string folder;
     int errorNumber = 0;
@@ -99,7 +99,7 @@ NamedMutex createNamedMutex(const std::u16string& name, unsigned* lastError) {
 
     struct stat info{};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        return failed(posix::kErrorInvalidHandle, lastError);
+        return failed(kErrorInvalidHandle, lastError);
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
         *lastError = 0;

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "platform/codepage.h"
+#include "platform/posix/utf8.h"
 
 namespace platform {
 namespace {

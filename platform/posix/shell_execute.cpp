@@ -13,8 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/codepage.h"
 #include "platform/posix/native_path.h"
+#include "platform/posix/utf8.h"
 #include "platform/posix/windows_error_code.h"
 
 namespace platform {
@@ -75,7 +75,7 @@ void reportAndExit(int pipeOut, int step) {
 
 unsigned errorOfFailedStart(const int message[2]) {
     // An unusable working folder is reported as Windows reports it.
-    if (message[0] == kStepChdir) return posix::kErrorDirectory;
+    if (message[0] == kStepChdir) return kErrorDirectory;
     return posix::windowsErrorFromErrno(message[1]);
 }
 
@@ -119,7 +119,7 @@ bool shellExecute(NativeWindow, const std::u16string& file, const std::u16string
     }
     ::close(pipeFds[0]);
     if (got == static_cast<ssize_t>(sizeof message)) return fail(errorOfFailedStart(message), error);
-    if (got != 0) return fail(posix::kErrorGenFailure, error);
+    if (got != 0) return fail(kErrorGenFailure, error);
     if (error != nullptr) *error = 0;
     return true;
 }

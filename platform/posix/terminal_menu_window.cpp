@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "platform/codepage.h"
+#include "platform/posix/utf8.h"
 
 namespace platform {
 
@@ -85,5 +85,11 @@ MenuWindow::Command TerminalMenuWindow::waitForCommand() {
         }
     }
 }
+
+}  // namespace platform
+
+namespace platform {
+
+std::unique_ptr<MenuWindow> createMenuWindow() { return std::make_unique<TerminalMenuWindow>(); }
 
 }  // namespace platform

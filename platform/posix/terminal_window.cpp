@@ -3,7 +3,7 @@
 #include <cctype>
 #include <string>
 
-#include "platform/codepage.h"
+#include "platform/posix/utf8.h"
 
 namespace platform {
 
@@ -86,6 +86,14 @@ void TerminalProgressWindow::setStatus(const std::u16string& text) {
 void TerminalProgressWindow::addProgressLine(const std::u16string& line) {
     ++lines_;
     print("progress", line);
+}
+
+}  // namespace platform
+
+namespace platform {
+
+std::unique_ptr<ProgressWindow> createProgressWindow() {
+    return std::make_unique<TerminalProgressWindow>();
 }
 
 }  // namespace platform

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "launcher/veskin_app.h"
-#include "platform/codepage.h"
+#include "platform/posix/utf8.h"
 #include "tests/launcher/scripted_menu_window.h"
 #include "tests/support/scratch_dir.h"
 

@@ -4,7 +4,7 @@
 
 #include "launcher/menu_dialog.h"
 #include "platform/program_path.h"
-#include "tests/launcher/bitmap_bytes.h"
+#include "tests/support/bitmap_bytes.h"
 #include "tests/launcher/launcher_fixture.h"
 
 namespace {

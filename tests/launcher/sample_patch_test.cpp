@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/launcher/bitmap_bytes.h"
+#include "tests/support/bitmap_bytes.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch_dir.h"
 

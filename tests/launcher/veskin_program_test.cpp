@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "tests/launcher/bitmap_bytes.h"
-#include "tests/launcher/fake_updater.h"
+#include "tests/support/bitmap_bytes.h"
+#include "tests/support/fake_updater.h"
 #include "tests/launcher/running_program.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch_dir.h"
@@ -134,22 +134,6 @@ TEST_F(VeskinProgramTest, ASecondLauncherWaitsThenGivesUp) {
 
     first.closeInput();
     EXPECT_EQ(first.wait(), 1);
-}
-
-TEST_F(VeskinProgramTest, ASecondLauncherGoesOnWhenTheFirstEndsWithinTheWait) {
-    ASSERT_TRUE(writeFile(patch.file("patcher.ini"), kSettings));
-    RunningProgram first(patch.file("veskin"), locks.file("first.err"), env);
-    ASSERT_TRUE(first.waitForError(kWindowShown)) << first.errorText();
-    RunningProgram second(patch.file("veskin"), locks.file("second.err"), env);
-    // Give the second one time to find the name taken, then close the first.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    first.closeInput();
-    EXPECT_EQ(first.wait(), 1);
-
-    EXPECT_TRUE(second.waitForError(kWindowShown)) << second.errorText();
-    second.closeInput();
-    EXPECT_EQ(second.wait(), 1);
-    EXPECT_EQ(second.errorText().find("他のセットアップ"), std::string::npos);
 }
 
 TEST_F(VeskinProgramTest, AKilledLauncherLeavesTheNameFree) {

@@ -1,16 +1,16 @@
+// What every backend's shared open must do: the mode strings, text mode and
+// the sharing rules between openers. This file runs in the test programs of
+// each backend.
 #include "platform/file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <string>
 #include <vector>
 
-#include "platform/codepage.h"
-#include "tests/support/scratch_dir.h"
+#include "tests/platform/share_cases.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -20,9 +20,12 @@ using platform::sharedOpen;
 
 class FileTest : public ::testing::Test {
 protected:
-    ScratchDir dir;
-    std::string name = dir.file("data.txt");
-    std::u16string path = platform::fromUtf8(name);
+    TempFolder dir;
+    std::string name = "data.txt";
+    std::u16string path = dir.path(name);
+
+    bool writeFile(const std::string& leaf, const std::string& content) { return dir.write(leaf, content); }
+    std::string readFile(const std::string& leaf) { return dir.read(leaf); }
 
     std::string readAll(const char* mode) {
         File f = sharedOpen(path, mode, Share::DenyWrite);
@@ -65,7 +68,6 @@ TEST_F(FileTest, TextModeReadTranslatesCrLfAndStopsAtCtrlZ) {
         EXPECT_EQ(readAll("rbS"), c.onDisk);
     }
 }
-
 TEST_F(FileTest, TextModeCrLfAcrossBufferBoundaries) {
     // CR LF pairs at every offset around the 64 KiB read buffer's edge.
     std::string onDisk;
@@ -85,7 +87,6 @@ TEST_F(FileTest, TextModeCrLfAcrossBufferBoundaries) {
     EXPECT_EQ(pieces, text);
     EXPECT_EQ(f.error(), 0);
 }
-
 TEST_F(FileTest, CtrlZEndsTheInputForGood) {
     ASSERT_TRUE(writeFile(name, "ab\x1A" "cd"));
     File f = sharedOpen(path, "rtS", Share::DenyWrite);
@@ -94,7 +95,6 @@ TEST_F(FileTest, CtrlZEndsTheInputForGood) {
     EXPECT_EQ(f.read(buffer, sizeof buffer), 0u);
     EXPECT_FALSE(f.readLine(buffer, sizeof buffer));
 }
-
 TEST_F(FileTest, ReadLineGivesPiecesOfAtMostCountMinusOneBytes) {
     const std::string longLine(2500, 'k');
     ASSERT_TRUE(writeFile(name, longLine + "\r\nnext\r\n\r\nlast"));
@@ -103,13 +103,11 @@ TEST_F(FileTest, ReadLineGivesPiecesOfAtMostCountMinusOneBytes) {
     };
     EXPECT_EQ(readLines(999), expected);
 }
-
 TEST_F(FileTest, ReadLineStopsAtCtrlZAndKeepsLoneCr) {
     ASSERT_TRUE(writeFile(name, "a\rb\r\nc\x1A" "d\r\n"));
     const std::vector<std::string> expected = {"a\rb\n", "c"};
     EXPECT_EQ(readLines(999), expected);
 }
-
 TEST_F(FileTest, ReadLineInBinaryModeKeepsCr) {
     ASSERT_TRUE(writeFile(name, "a\r\nb"));
     File f = sharedOpen(path, "rbS", Share::DenyWrite);
@@ -120,7 +118,6 @@ TEST_F(FileTest, ReadLineInBinaryModeKeepsCr) {
     EXPECT_STREQ(buffer, "b");
     EXPECT_FALSE(f.readLine(buffer, sizeof buffer));
 }
-
 TEST_F(FileTest, TextModeWriteTurnsLfIntoCrLf) {
     struct Case {
         const char* mode;
@@ -146,23 +143,6 @@ TEST_F(FileTest, TextModeWriteTurnsLfIntoCrLf) {
         EXPECT_EQ(readFile(name), c.onDisk);
     }
 }
-
-TEST_F(FileTest, WriteModeCreatesAndTruncates) {
-    ASSERT_TRUE(writeFile(name, "old content that is long"));
-    File f = sharedOpen(path, "wbS", Share::DenyReadWrite);
-    ASSERT_TRUE(f.isOpen());
-    EXPECT_EQ(f.size64(), 0);
-    EXPECT_EQ(f.write("new", 3), 3u);
-    EXPECT_EQ(f.size64(), 3);
-    EXPECT_TRUE(f.flushToDisk());
-    f = File();
-    EXPECT_EQ(readFile(name), "new");
-
-    const std::u16string fresh = platform::fromUtf8(dir.file("fresh"));
-    EXPECT_TRUE(sharedOpen(fresh, "wtS", Share::DenyReadWrite).isOpen());
-    EXPECT_TRUE(fileExists(dir.file("fresh")));
-}
-
 TEST_F(FileTest, LargeBinaryReadInOneCall) {
     std::string content(5 * 1024 * 1024 + 17, '\0');
     for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 31 + i / 7);
@@ -176,69 +156,6 @@ TEST_F(FileTest, LargeBinaryReadInOneCall) {
     EXPECT_EQ(f.read(&extra, 1), 0u);
     EXPECT_EQ(f.error(), 0);
 }
-
-struct OpenFailure {
-    const char* name;
-    std::string target;
-    const char* mode;
-    int error;
-};
-
-TEST_F(FileTest, OpenFailuresGiveTheErrorNumber) {
-    ASSERT_TRUE(writeFile(dir.file("readonly"), "keep"));
-    ASSERT_EQ(chmod(dir.file("readonly").c_str(), 0444), 0);
-    ASSERT_EQ(mkdir(dir.file("folder").c_str(), 0755), 0);
-    const OpenFailure cases[] = {
-        {"missing", dir.file("missing"), "rbS", ENOENT},
-        {"missing folder", dir.file("no/such"), "wbS", ENOENT},
-        {"unknown mode", dir.file("readonly"), "r", EINVAL},
-        {"append mode", dir.file("readonly"), "abS", EINVAL},
-        {"folder", dir.file("folder"), "rbS", EISDIR},
-        {"read-only file, also for root", dir.file("readonly"), "wbS", EACCES},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        int error = 0;
-        File f = sharedOpen(platform::fromUtf8(c.target), c.mode, Share::DenyNone, &error);
-        EXPECT_FALSE(f.isOpen());
-        EXPECT_EQ(error, c.error);
-    }
-    EXPECT_EQ(readFile(dir.file("readonly")), "keep");
-}
-
-struct ShareCase {
-    const char* firstMode;
-    Share firstShare;
-    const char* secondMode;
-    Share secondShare;
-    bool allowed;
-};
-
-const ShareCase kShareCases[] = {
-    {"rbS", Share::DenyWrite, "rbS", Share::DenyWrite, true},
-    {"rbS", Share::DenyWrite, "rtS", Share::DenyNone, true},
-    {"rbS", Share::DenyWrite, "wbS", Share::DenyNone, false},
-    {"rbS", Share::DenyNone, "wbS", Share::DenyNone, true},
-    {"rbS", Share::DenyNone, "wbS", Share::DenyWrite, true},
-    {"rbS", Share::DenyNone, "rbS", Share::DenyReadWrite, false},
-    {"rbS", Share::DenyNone, "rbS", Share::DenyWrite, true},
-    {"wbS", Share::DenyNone, "rbS", Share::DenyNone, true},
-    {"wbS", Share::DenyNone, "rbS", Share::DenyWrite, false},
-    {"wbS", Share::DenyNone, "wtS", Share::DenyNone, true},
-    {"wtS", Share::DenyWrite, "rbS", Share::DenyNone, true},
-    {"wtS", Share::DenyWrite, "wbS", Share::DenyNone, false},
-    {"wtS", Share::DenyReadWrite, "rbS", Share::DenyNone, false},
-    {"wtS", Share::DenyReadWrite, "wbS", Share::DenyNone, false},
-};
-
-std::string describe(const ShareCase& c) {
-    auto share = [](Share s) {
-        return s == Share::DenyNone ? "DenyNone" : s == Share::DenyWrite ? "DenyWrite" : "DenyReadWrite";
-    };
-    return std::string(c.firstMode) + "/" + share(c.firstShare) + " then " + c.secondMode + "/" +
-           share(c.secondShare);
-}
-
 TEST_F(FileTest, SharingRulesBetweenOpenersInOneProcess) {
     for (const auto& c : kShareCases) {
         SCOPED_TRACE(describe(c));
@@ -255,7 +172,6 @@ TEST_F(FileTest, SharingRulesBetweenOpenersInOneProcess) {
         EXPECT_TRUE(sharedOpen(path, "rbS", Share::DenyReadWrite).isOpen());
     }
 }
-
 TEST_F(FileTest, RefusedWriteOpenLeavesTheContent) {
     ASSERT_TRUE(writeFile(name, "precious"));
     File reader = sharedOpen(path, "rbS", Share::DenyWrite);
@@ -267,7 +183,6 @@ TEST_F(FileTest, RefusedWriteOpenLeavesTheContent) {
     }
     EXPECT_EQ(readFile(name), "precious");
 }
-
 TEST_F(FileTest, ClosingReleasesTheShare) {
     ASSERT_TRUE(writeFile(name, "x"));
     File holder = sharedOpen(path, "wbS", Share::DenyReadWrite);
@@ -277,73 +192,6 @@ TEST_F(FileTest, ClosingReleasesTheShare) {
     EXPECT_FALSE(holder.isOpen());
     EXPECT_TRUE(sharedOpen(path, "rbS", Share::DenyNone).isOpen());
 }
-
-// Runs `body` in a forked child; true when it exits with status 0.
-template <typename Body>
-bool inChild(Body body) {
-    const pid_t pid = fork();
-    if (pid == 0) _exit(body() ? 0 : 1);
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-TEST_F(FileTest, SharingHoldsAgainstAnotherProcess) {
-    for (const auto& c : kShareCases) {
-        SCOPED_TRACE(describe(c));
-        ASSERT_TRUE(writeFile(name, "content"));
-        File first = sharedOpen(path, c.firstMode, c.firstShare);
-        ASSERT_TRUE(first.isOpen());
-        const bool childAsExpected = inChild([&] {
-            int error = 0;
-            const bool opened = sharedOpen(path, c.secondMode, c.secondShare, &error).isOpen();
-            return opened == c.allowed && error == (c.allowed ? 0 : EACCES);
-        });
-        EXPECT_TRUE(childAsExpected);
-    }
-}
-
-TEST_F(FileTest, AnotherProcessHoldingTheFileKeepsUsOut) {
-    ASSERT_TRUE(writeFile(name, "content"));
-    int toParent[2];
-    int toChild[2];
-    ASSERT_EQ(pipe(toParent), 0);
-    ASSERT_EQ(pipe(toChild), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        File held = sharedOpen(path, "rbS", Share::DenyWrite);
-        const char ready = held.isOpen() ? 'y' : 'n';
-        char done;
-        if (write(toParent[1], &ready, 1) != 1 || read(toChild[0], &done, 1) != 1) _exit(2);
-        _exit(0);
-    }
-    ASSERT_GT(pid, 0);
-    char ready = 0;
-    ASSERT_EQ(read(toParent[0], &ready, 1), 1);
-    EXPECT_EQ(ready, 'y');
-    int error = 0;
-    EXPECT_FALSE(sharedOpen(path, "wtS", Share::DenyNone, &error).isOpen());
-    EXPECT_EQ(error, EACCES);
-    EXPECT_TRUE(sharedOpen(path, "rtS", Share::DenyWrite).isOpen());
-    ASSERT_EQ(write(toChild[1], "x", 1), 1);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]}) close(fd);
-    EXPECT_TRUE(sharedOpen(path, "wtS", Share::DenyNone).isOpen());
-    EXPECT_EQ(readFile(name), "");
-}
-
-TEST_F(FileTest, MovedFileKeepsItsHandle) {
-    ASSERT_TRUE(writeFile(name, "abc"));
-    File a = sharedOpen(path, "rbS", Share::DenyWrite);
-    File b = std::move(a);
-    EXPECT_FALSE(a.isOpen());
-    char buffer[4] = {};
-    EXPECT_EQ(b.read(buffer, 3), 3u);
-    EXPECT_STREQ(buffer, "abc");
-    EXPECT_FALSE(sharedOpen(path, "wbS", Share::DenyNone).isOpen());
-}
-
 TEST_F(FileTest, WrongDirectionFailsWithBadDescriptor) {
     File writer = sharedOpen(path, "wbS", Share::DenyNone);
     char buffer[4];
@@ -353,5 +201,4 @@ TEST_F(FileTest, WrongDirectionFailsWithBadDescriptor) {
     EXPECT_EQ(reader.write("x", 1), 0u);
     EXPECT_EQ(reader.error(), EBADF);
 }
-
 }  // namespace

@@ -30,8 +30,14 @@ TEST(PrivateHeap, ZeroBytesStillGivesABlock) {
     privateHeapFree(block);
 }
 
-TEST(PrivateHeap, NullReleaseIsIgnored) {
+// Each test runs in a process of its own, so the heap starts out missing.
+TEST(PrivateHeap, NullReleaseOnlyCreatesTheHeap) {
+    EXPECT_FALSE(privateHeapExists());
     privateHeapFree(nullptr);
+    EXPECT_TRUE(privateHeapExists());
+    void* block = privateHeapAlloc(16);
+    EXPECT_NE(block, nullptr);
+    privateHeapFree(block);
 }
 
 TEST(PrivateHeap, ExhaustionGivesNullWithoutException) {

@@ -7,6 +7,7 @@
 
 #include "platform/codepage.h"
 #include "platform/file.h"
+#include "platform/posix/utf8.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/codepage.h"
+#include "platform/posix/utf8.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {

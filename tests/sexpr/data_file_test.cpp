@@ -138,18 +138,18 @@ TEST_F(DataFileTest, FileLockedAgainstReadingFails) {
     EXPECT_FALSE(loadDataFile(path("locked"), bytes));
 }
 
+// Reading a whole gibibyte would cost seconds of every test run, so the
+// accepted limit itself is checked on the size rule the loader applies.
 TEST_F(DataFileTest, SizeLimitIsOneGibibyte) {
     const std::string name = dir.file("big");
     ASSERT_TRUE(writeFile(name, ""));
-    for (std::uintmax_t size : {kMaxDataFileSize + 1, kMaxDataFileSize}) {
-        std::filesystem::resize_file(name, size);  // sparse
-        ByteArray bytes;
-        const bool loaded = loadDataFile(widen(name), bytes);
-        EXPECT_EQ(loaded, size == kMaxDataFileSize) << size;
-        if (loaded) {
-            EXPECT_EQ(bytes.size(), size);
-        }
-    }
+    std::filesystem::resize_file(name, kMaxDataFileSize + 1);  // sparse
+    ByteArray bytes;
+    EXPECT_FALSE(loadDataFile(widen(name), bytes));
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_TRUE(dataFileSizeAccepted(kMaxDataFileSize));
+    EXPECT_FALSE(dataFileSizeAccepted(kMaxDataFileSize + 1));
+    EXPECT_FALSE(dataFileSizeAccepted(-1));
 }
 
 TEST(AnsiTextTest, ConvertsTheAnsiCodePage) {

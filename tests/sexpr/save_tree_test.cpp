@@ -57,15 +57,15 @@ TEST_F(SaveTreeTest, WritesOneLineOfAnsiText) {
     EXPECT_EQ(entries(), 1u);  // no file left beside it
 }
 
-// A character outside the code page that is a surrogate pair becomes one
-// space, also where the text is converted in several pieces.
+// A character beyond the BMP becomes two spaces, one for each half of its
+// surrogate pair, also where the text is converted in several pieces.
 TEST_F(SaveTreeTest, LongTextKeepsSurrogatePairsWhole) {
     CellPool pool;
     for (std::size_t before : {65532u, 65533u, 65534u, 131068u}) {
         const std::u16string text = std::u16string(before, u'a') + u"\U0001F600b";
         tokenizer::Cell* root = tokenizer::makeCons(pool, tokenizer::makeString(pool, text), nullptr);
         ASSERT_TRUE(saveTree(path("uninst.log"), root));
-        EXPECT_EQ(readFile(dir.file("uninst.log")), "(\"" + std::string(before, 'a') + " b\")")
+        EXPECT_EQ(readFile(dir.file("uninst.log")), "(\"" + std::string(before, 'a') + "  b\")")
             << before;
     }
 }

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/codepage.h"
+#include "platform/posix/utf8.h"
 #include "sexpr/cell.h"
 
 using tokenizer::Cell;

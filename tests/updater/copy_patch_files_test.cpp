@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/codepage.h"
 #include "platform/message_box.h"
+#include "platform/posix/utf8.h"
+#include "runtime/path_form.h"
 #include "tests/support/sample_product.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/updater/dialog_fixture.h"
@@ -184,7 +185,7 @@ TEST_F(CopyRun, FolderThatCannotBeMade) {
     EXPECT_FALSE(d.dlg.CopyPatchFiles());
     EXPECT_EQ(d.texts(), std::vector<std::u16string>{
                              u"ディレクトリの作成に失敗しました。\nアップデートを中断して終了します。\n" +
-                             windowsForm(inst("b"))});
+                             withBackslashes(inst("b"))});
     EXPECT_EQ(d.window.messages[0].style, platform::kMbOk | platform::kMbIconWarning);
     EXPECT_EQ(d.window.status, kAborted);
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("inst/a")));  // made before: stays

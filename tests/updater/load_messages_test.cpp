@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/codepage.h"
+#include "platform/posix/utf8.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/updater/dialog_fixture.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/codepage.h"
 #include "platform/message_box.h"
+#include "platform/posix/utf8.h"
 #include "platform/program_path.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch_dir.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/codepage.h"
 #include "platform/file.h"
 #include "platform/message_box.h"
+#include "platform/posix/utf8.h"
 #include "tests/support/sample_product.h"
 #include "tests/updater/dialog_fixture.h"
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/codepage.h"
 #include "platform/file.h"
+#include "platform/posix/utf8.h"
 #include "tests/support/scratch_dir.h"
 #include "updater/version_file.h"
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/codepage.h"
 #include "platform/posix/terminal_menu_window.h"
-#include "tests/launcher/bitmap_bytes.h"
+#include "platform/posix/utf8.h"
+#include "tests/support/bitmap_bytes.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {

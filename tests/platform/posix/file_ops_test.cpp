@@ -13,8 +13,8 @@
 #include <set>
 #include <string>
 
-#include "platform/codepage.h"
 #include "platform/file.h"
+#include "platform/posix/utf8.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {

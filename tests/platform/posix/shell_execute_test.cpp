@@ -6,11 +6,11 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/codepage.h"
+#include "platform/posix/utf8.h"
 #include "platform/posix/windows_error_code.h"
 #include "platform/process.h"
 #include "platform/system_error.h"
-#include "tests/launcher/fake_updater.h"
+#include "tests/support/fake_updater.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -96,7 +96,7 @@ TEST(ShellExecuteErrors, EveryCodeOfAFailedStartHasASystemText) {
         EXPECT_TRUE(platform::systemErrorText(code, &text)) << errorNumber << " -> " << code;
     }
     std::u16string text;
-    EXPECT_TRUE(platform::systemErrorText(platform::posix::kErrorDirectory, &text));
+    EXPECT_TRUE(platform::systemErrorText(platform::kErrorDirectory, &text));
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/bitmap.h"
-#include "platform/codepage.h"
-#include "tests/launcher/bitmap_bytes.h"
+#include "platform/posix/utf8.h"
+#include "tests/support/bitmap_bytes.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <string>
 
-#include "platform/codepage.h"
 #include "platform/debug_output.h"
 #include "platform/debugger.h"
+#include "platform/posix/utf8.h"
 #include "platform/program_path.h"
 
 namespace {
