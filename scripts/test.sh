@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
-# Set-up, build, the whole test suite, then the Windows cross build of the
-# portable core (nothing POSIX-only may reach it).
+# Set-up, the Linux and the Windows builds, then the whole test suite: the
+# Linux tests, and the Windows programs end to end under Wine (a fresh
+# prefix, its own Xvfb per test).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 "$root/scripts/setup.sh"
+"$root/scripts/setup-wine.sh"
+"$root/scripts/build-windows.sh"
 "$root/scripts/build.sh"
-ctest --test-dir "$build" --output-on-failure -j2
-cross=$root/build-mingw
-cmake -S "$root" -B "$cross" -G Ninja -DCORE_ONLY=ON \
-      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
-cmake --build "$cross" -j"$(nproc)"
-echo "Windows cross build of the core and the resources: ok"
+# The Wine tests must run here, not be skipped for want of a Windows build.
+REQUIRE_WINE_TESTS=1 ctest --test-dir "$build" --output-on-failure -j2
