@@ -1,0 +1,84 @@
+// patchtool show FILE [--canonical]
+#include <string>
+
+#include "sexpr/located_reader.h"
+#include "sexpr/printer.h"
+#include "sexpr/reader.h"
+#include "tools/patchtool/commands.h"
+#include "tools/patchtool/container_text.h"
+#include "tools/patchtool/readable_printer.h"
+#include "tools/patchtool/text_encoding.h"
+#include "tools/patchtool/text_format.h"
+
+using tokenizer::Cell;
+using tokenizer::Cons;
+
+namespace {
+
+const char16_t kHelp[] =
+    u"usage: patchtool show FILE [--canonical]\n"
+    u"\n"
+    u"Prints the data file FILE (an uninstall log or a file list, plain or in a\n"
+    u"container) readably: one item a line, indented.\n"
+    u"  --canonical  each datum exactly as the updater's printer writes it: one\n"
+    u"               line, code page 932, no line end after the last; the bytes of\n"
+    u"               an uninstall log the updater wrote come out unchanged.\n"
+    u"A syntax error is reported with its line and column.";
+
+const Cons* asPair(const Cell* cell) {
+    return cell != nullptr && cell->kind == tokenizer::Pair ? static_cast<const Cons*>(cell)
+                                                            : nullptr;
+}
+
+// The reader's error with its place, read again with places only now,
+// so that reading a good file costs nothing extra.
+std::u16string syntaxError(const std::u16string& file, const std::u16string& text) {
+    tokenizer::LocatedTree tree;
+    if (tree.read(text)) return file + u": cannot be read";  // out of memory the first time
+    const tokenizer::TextPlace at = tokenizer::placeOf(text, tree.errorOffset);
+    return file + u":" + decimal(at.line) + u":" + decimal(at.column) + u": " + tree.errorText;
+}
+
+void printData(const Cell* root, bool canonical, TokenizerSupportUtil::MyOStringStream& stream) {
+    for (const Cons* data = asPair(root); data != nullptr; data = asPair(data->cdr)) {
+        if (data != root) stream.buf->putChar(u'\n');
+        if (canonical) {
+            if (data->car != nullptr) data->car->print(stream);
+            else stream.buf->putChars(u"()", 2);
+        } else {
+            printReadably(data->car, stream);
+        }
+    }
+}
+
+}  // namespace
+
+int runShow(const std::vector<std::u16string>& args, Console& console) {
+    const CommandSpec spec{{u"FILE"}, {{u"--canonical"}}};
+    Arguments parsed;
+    int status = kExitOk;
+    if (!readArguments(u"show", spec, kHelp, args, console, parsed, status)) return status;
+    const std::u16string& file = parsed.operands[0];
+    ByteArray bytes;
+    std::u16string error;
+    if (!readDataBytes(file, bytes, error)) return fail(console, u"show", file + u" " + error);
+    std::u16string text = bytesToWide(bytes);
+    ByteArray().swap(bytes);
+    CellPool pool;
+    if (!tokenizer::parseText(pool, text)) return fail(console, u"show", syntaxError(file, text));
+    std::u16string().swap(text);
+
+    const bool canonical = parsed.has(u"--canonical");
+    TokenizerSupportUtil::MyOStringStream stream;
+    printData(pool.root, canonical, stream);
+    if (!stream.heapBuf.good()) return fail(console, u"show", u"out of memory while printing");
+    if (canonical) {
+        std::string narrow = wideToAnsi(stream.heapBuf.written());
+        textModeLineEnds(narrow);
+        console.bytes(narrow);
+    } else if (pool.root != nullptr) {
+        console.line(stream.heapBuf.written());
+    }
+    if (!console.resultsWritten()) return fail(console, u"show", u"cannot write the results");
+    return kExitOk;
+}

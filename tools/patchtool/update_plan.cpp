@@ -1,0 +1,147 @@
+#include "tools/patchtool/update_plan.h"
+
+#include <set>
+
+#include "platform/folder.h"
+#include "setupini/patcher_ini.h"
+#include "updater/copy_patch_files.h"
+#include "updater/installation.h"
+#include "updater/patch_file_list.h"
+#include "updater/uninstall_log.h"
+#include "updater/version_file.h"
+
+namespace {
+
+const char16_t kAbort[] = u"\nアップデートを中断して終了します。";
+
+bool exists(const std::u16string& path, platform::EntryInfo& info) {
+    return platform::entryInfo(path, true, info) == 0;
+}
+
+class Planner {
+public:
+    explicit Planner(UpdatePlan& plan) : plan_(plan) {}
+
+    void run(const std::u16string& patchDir);
+
+private:
+    bool settings();
+    bool installation();
+    bool lists();
+    bool folders();
+    bool copies();
+    bool saves();
+    bool stop(const std::u16string& message) {
+        plan_.stop = message;
+        return false;
+    }
+
+    UpdatePlan& plan_;
+    std::u16string patchRoot_;
+    std::u16string oldVersion_;
+    UninstallLog log_;
+    PatchGroupHandle group_;
+};
+
+void Planner::run(const std::u16string& patchDir) {
+    plan_.exeDir = platform::fullPath(patchDir);
+    if (settings() && installation() && lists() && folders() && copies()) saves();
+}
+
+bool Planner::settings() {
+    ns_SetupIni::PatcherIni ini;
+    const std::u16string path = plan_.exeDir + u"/" + u"patcher.ini";
+    std::u16string error;
+    if (!ini.load(path, error)) {
+        return stop(u"patcher.ini ファイルの読み込みに失敗しました:" + error + u":" + path);
+    }
+    plan_.title = ini.getProductTitle();
+    plan_.productKey = ini.getProductKey();
+    plan_.versionAfter = ini.getNewVersionKey();
+    patchRoot_ = ini.getPatchRoot();
+    oldVersion_ = ini.getOldVersionKey();
+    return true;
+}
+
+bool Planner::installation() {
+    if (!productInstalled(plan_.productKey, plan_.installDir) ||
+        !ReadVersionFile(plan_.installDir + u"/" + u"VERSION", plan_.versionBefore)) {
+        return stop(u"「" + plan_.title + u"」はインストールされていません。終了します。");
+    }
+    if (plan_.versionBefore != oldVersion_) {
+        return stop(u"このパッチは、インストールされているバージョン用ではありません。\n終了します。");
+    }
+    return true;
+}
+
+bool Planner::lists() {
+    if (!loadUninstallLog(plan_.installDir + u"/" + u"uninst.log", log_)) {
+        return stop(std::u16string(u"uninst.log ファイルの読み込みに失敗しました。") + kAbort);
+    }
+    PatchFileList list;
+    if (!loadPatchFileList(plan_.exeDir + u"/" + u"patcher.lst", list)) {
+        return stop(std::u16string(u"patcher.lst ファイルの読み込みに失敗しました。") + kAbort);
+    }
+    group_ = list.find(0);
+    bool sound = group_ != nullptr;
+    for (std::size_t i = 0; sound && i < group_->size(); ++i) sound = !leavesInstallFolder((*group_)[i].path);
+    plan_.asks = true;
+    if (!sound) return stop(std::u16string(u"ファイルリストにエラーがあります。") + kAbort);
+    return true;
+}
+
+bool Planner::folders() {
+    for (const std::u16string& prefix : folderPrefixes(*group_)) {
+        const std::u16string folder = plan_.installDir + u"/" + prefix;
+        platform::EntryInfo info;
+        if (!exists(folder, info)) {
+            plan_.foldersMade.push_back(folder);
+        } else if (info.kind != platform::EntryKind::Folder) {
+            return stop(u"ディレクトリの作成に失敗しました。\nアップデートを中断して終了します。\n" +
+                        windowsForm(folder));
+        }
+        if (log_.dirs.insert(folder).second) plan_.logFolders.push_back(folder);
+    }
+    return true;
+}
+
+bool Planner::copies() {
+    std::set<std::u16string> made;
+    for (const PatchFileEntry& entry : *group_) {
+        PlannedFile file{entry.path, plan_.exeDir + u"/" + patchRoot_ + u"/" + entry.path,
+                         plan_.installDir + u"/" + entry.path};
+        file.time = entry.fileTime;
+        platform::EntryInfo source, destination;
+        const bool present = exists(file.destination, destination);
+        if (!exists(file.source, source) || source.kind != platform::EntryKind::File ||
+            (present && (destination.kind != platform::EntryKind::File || destination.readOnly))) {
+            return stop(u"ファイルのコピーに失敗しました。\nアップデートを中断して終了します。\n" +
+                        file.source + u"\n" + file.destination);
+        }
+        file.overwrite = present || made.count(file.destination) != 0;
+        file.size = source.size;
+        made.insert(file.destination);
+        plan_.files.push_back(file);
+        if (log_.files.insert(file.destination).second) plan_.logFiles.push_back(file.destination);
+    }
+    return true;
+}
+
+bool Planner::saves() {
+    platform::EntryInfo info;
+    if (exists(plan_.installDir + u"/" + u"uninst.log", info) && info.readOnly) {
+        return stop(std::u16string(u"uninst.log ファイルの保存に失敗しました。") + kAbort);
+    }
+    if (exists(plan_.installDir + u"/" + u"VERSION", info) && info.readOnly) {
+        return stop(std::u16string(u"VERSION ファイルの更新に失敗しました。") + kAbort);
+    }
+    return true;
+}
+
+}  // namespace
+
+UpdatePlan planUpdate(const std::u16string& patchDir) {
+    UpdatePlan plan;
+    Planner(plan).run(patchDir);
+    return plan;
+}
