@@ -43,6 +43,7 @@ void checkPatch(const std::u16string& dir, Findings& findings) {
         checkSources(dir, settings.patchRoot, list, u"patcher.lst", findings);
     }
     checkLauncherFiles(dir, findings);
+    findings.orderByPlace();
 }
 
 }  // namespace

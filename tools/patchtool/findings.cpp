@@ -1,5 +1,10 @@
 #include "tools/patchtool/findings.h"
 
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <tuple>
+
 #include "tools/patchtool/json_text.h"
 #include "tools/patchtool/text_format.h"
 
@@ -31,6 +36,17 @@ std::u16string findingJson(const Finding& finding) {
 void Findings::add(Severity severity, const std::u16string& file, std::size_t line,
                    std::size_t column, const std::u16string& code, const std::u16string& message) {
     all_.push_back({severity, file, line, column, code, message});
+}
+
+void Findings::orderByPlace() {
+    std::map<std::u16string, std::size_t> fileOrder;
+    for (const Finding& finding : all_) fileOrder.emplace(finding.file, fileOrder.size());
+    const auto key = [&](const Finding& finding) {
+        const std::size_t line = finding.line == 0 ? std::numeric_limits<std::size_t>::max() : finding.line;
+        return std::make_tuple(fileOrder[finding.file], line, finding.column);
+    };
+    std::stable_sort(all_.begin(), all_.end(),
+                     [&](const Finding& a, const Finding& b) { return key(a) < key(b); });
 }
 
 std::size_t Findings::count(Severity severity) const {

@@ -34,6 +34,10 @@ public:
     }
 
     const std::vector<Finding>& all() const { return all_; }
+    // Puts the findings of each file together (files in the order they
+    // were first named), in the order of their places, those without a
+    // place last; otherwise keeps the order they were added in.
+    void orderByPlace();
     std::size_t count(Severity severity) const;
 
 private:

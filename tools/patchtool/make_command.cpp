@@ -31,6 +31,11 @@ const char16_t kHelp[] =
     u"  --new-version V     the version after it (default: NEW/VERSION)\n"
     u"  --patch-root DIR    the folder of the files in the patch (default: files)";
 
+bool isFolder(const std::u16string& path) {
+    platform::EntryInfo info;
+    return platform::entryInfo(path, true, info) == 0 && info.kind == platform::EntryKind::Folder;
+}
+
 // A VERSION file's text as the updater reads it; empty when there is none.
 std::u16string versionOf(const std::u16string& folder) {
     std::u16string version;
@@ -87,6 +92,10 @@ int runMake(const std::vector<std::u16string>& args, Console& console) {
     Arguments parsed;
     int status = kExitOk;
     if (!readArguments(u"make", spec, kHelp, args, console, parsed, status)) return status;
+    for (int i = 0; i < 2; ++i) {
+        const std::u16string& folder = parsed.operands[i];
+        if (!isFolder(folder)) return fail(console, u"make", folder + u" is not a folder");
+    }
     MakeRequest request;
     std::u16string error;
     if (!settingsFrom(parsed, request.settings, error)) {

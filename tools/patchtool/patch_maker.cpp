@@ -38,7 +38,7 @@ public:
     bool run();
 
 private:
-    bool scan(const std::u16string& root, TreeScan& tree);
+    void scan(const std::u16string& root, TreeScan& tree);
     void deliverable(const std::u16string& relative, const TreeFile& file);
     bool compare();
     void notes();
@@ -57,9 +57,10 @@ private:
 };
 
 bool PatchMaker::run() {
-    const bool oldRead = scan(request_.oldDir, old_);  // both, so that all is told at once
-    const bool newRead = scan(request_.newDir, new_);
-    if (!oldRead || !newRead) return false;
+    // Everything is looked at before anything is refused, so that every
+    // problem is told at once.
+    scan(request_.oldDir, old_);
+    scan(request_.newDir, new_);
     std::map<std::u16string, std::u16string> byCase;
     for (const auto& [relative, file] : new_.files) {
         deliverable(relative, file);
@@ -74,16 +75,15 @@ bool PatchMaker::run() {
     return write();
 }
 
-bool PatchMaker::scan(const std::u16string& root, TreeScan& tree) {
+void PatchMaker::scan(const std::u16string& root, TreeScan& tree) {
     std::u16string error;
     const auto progress = [&](std::size_t files) {
         console_.status(u"reading " + root + u": " + decimal(files) + u" files");
     };
     const bool read = scanTree(root, tree, error, progress);
     console_.status(u"");
-    if (!read) return problem(error);
+    if (!read) problem(error);
     for (const std::u16string& text : tree.problems) problem(text);
-    return tree.problems.empty();
 }
 
 // Whether the updater can deliver the new file as it is.

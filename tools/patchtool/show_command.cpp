@@ -7,7 +7,7 @@
 #include "tools/patchtool/commands.h"
 #include "tools/patchtool/container_text.h"
 #include "tools/patchtool/readable_printer.h"
-#include "tools/patchtool/text_encoding.h"
+#include "tools/patchtool/narrowing_stream.h"
 #include "tools/patchtool/text_format.h"
 
 using tokenizer::Cell;
@@ -39,16 +39,26 @@ std::u16string syntaxError(const std::u16string& file, const std::u16string& tex
     return file + u":" + decimal(at.line) + u":" + decimal(at.column) + u": " + tree.errorText;
 }
 
-void printData(const Cell* root, bool canonical, TokenizerSupportUtil::MyOStringStream& stream) {
+void printData(const Cell* root, bool canonical, tokenizer::MyOStream& stream) {
     for (const Cons* data = asPair(root); data != nullptr; data = asPair(data->cdr)) {
         if (data != root) stream.buf->putChar(u'\n');
-        if (canonical) {
-            if (data->car != nullptr) data->car->print(stream);
-            else stream.buf->putChars(u"()", 2);
-        } else {
+        if (!canonical) {
             printReadably(data->car, stream);
+        } else if (data->car != nullptr) {
+            data->car->print(stream);
+        } else {
+            stream.buf->putChars(u"()", 2);
         }
     }
+}
+
+// Each datum as the updater's printer writes it, in code page 932 and text
+// mode, written out piece by piece as it is printed.
+void printCanonical(const Cell* root, Console& console) {
+    NarrowingStreamBuf narrowing([&](std::string_view bytes) { console.bytes(bytes); }, true);
+    tokenizer::MyOStream stream;
+    stream.buf = &narrowing;
+    printData(root, true, stream);
 }
 
 }  // namespace
@@ -68,15 +78,12 @@ int runShow(const std::vector<std::u16string>& args, Console& console) {
     if (!tokenizer::parseText(pool, text)) return fail(console, u"show", syntaxError(file, text));
     std::u16string().swap(text);
 
-    const bool canonical = parsed.has(u"--canonical");
-    TokenizerSupportUtil::MyOStringStream stream;
-    printData(pool.root, canonical, stream);
-    if (!stream.heapBuf.good()) return fail(console, u"show", u"out of memory while printing");
-    if (canonical) {
-        std::string narrow = wideToAnsi(stream.heapBuf.written());
-        textModeLineEnds(narrow);
-        console.bytes(narrow);
+    if (parsed.has(u"--canonical")) {
+        printCanonical(pool.root, console);
     } else if (pool.root != nullptr) {
+        TokenizerSupportUtil::MyOStringStream stream;
+        printData(pool.root, false, stream);
+        if (!stream.heapBuf.good()) return fail(console, u"show", u"out of memory while printing");
         console.line(stream.heapBuf.written());
     }
     if (!console.resultsWritten()) return fail(console, u"show", u"cannot write the results");
