@@ -143,6 +143,8 @@ bool checkEntry(Cell* item, std::int32_t group, const Cell* groupCell, ListRepor
     }
     EntryChecker checker(list, report, group == 0 ? Severity::Error : Severity::Warning);
     const bool malformed = checker.shapeProblems();
+    const Token* path = asToken(list->car, tokenizer::String);
+    if (path != nullptr) checker.pathProblems(path->text);
     PatchFileEntry entry;
     if (!readEntry(item, entry)) {
         if (!malformed) report.error(item, groupCell, u"entry-shape", u"the updater cannot read this entry");
@@ -151,6 +153,5 @@ bool checkEntry(Cell* item, std::int32_t group, const Cell* groupCell, ListRepor
     const tokenizer::TextPlace at = report.place(item, groupCell);
     file = {group, entry.path, entry.value2, at.line, at.column,
             patchPathProblems(entry.path).empty()};
-    checker.pathProblems(entry.path);
     return true;
 }

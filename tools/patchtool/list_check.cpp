@@ -49,6 +49,7 @@ private:
     ListCheck result_;
     bool stopped_ = false;                          // the updater stopped reading the section
     std::map<std::int32_t, std::vector<ListedFile>> groups_;  // as the updater keeps them
+    std::vector<ListedFile> lastZero_;                        // of the last group 0 written
 };
 
 ListCheck ListWalker::walk(Cell* root) {
@@ -131,7 +132,11 @@ bool ListWalker::group(Cell* cell) {
         }
     }
     if (complete && !stopped_) groups_[number->value] = files;
-    if (number->value != 0) result_.notCopied.insert(result_.notCopied.end(), files.begin(), files.end());
+    if (number->value == 0) {
+        lastZero_ = files;
+    } else {
+        result_.notCopied.insert(result_.notCopied.end(), files.begin(), files.end());
+    }
     if (!complete) {
         report_.error(cell, nullptr, u"list-group-dropped",
                       u"an entry of group " + decimal(number->value) +
@@ -144,15 +149,14 @@ bool ListWalker::group(Cell* cell) {
 void ListWalker::updaterView(Cons* section) {
     PatchFileList list;
     list.readFileSection(section->cdr);
+    const auto zero = groups_.find(0);
+    result_.copied = zero != groups_.end() ? zero->second : lastZero_;
     if (list.find(0) == nullptr) {
         report_.error(section, nullptr, u"list-no-group-0",
                       std::u16string(u"no group 0 reaches the updater, which copies group 0 only: it "
                                      u"stops after the user said Yes, with \"") +
                           kListError + u"\"");
-        return;
     }
-    const auto zero = groups_.find(0);
-    if (zero != groups_.end()) result_.copied = zero->second;
     copiedFiles();
 }
 

@@ -19,9 +19,11 @@ struct ListedFile {
 };
 
 struct ListCheck {
-    bool read = false;                    // the updater reads the list
-    std::vector<ListedFile> copied;       // group 0 as the update gets it
-    std::vector<ListedFile> notCopied;    // entries of the other groups
+    bool read = false;  // the updater reads the list
+    // The readable entries of group 0: the one the update gets, or when it
+    // gets none, the last one written (what it gets once that is fixed).
+    std::vector<ListedFile> copied;
+    std::vector<ListedFile> notCopied;  // readable entries of the other groups
 };
 
 // Reads the list file `path` as the updater does (plain or container) and
