@@ -6,6 +6,8 @@
 namespace {
 
 constexpr std::size_t kHeaderBytes = 8;
+// Deflate makes at most 1032 bytes of one byte.
+constexpr std::uint64_t kMaxInflateRatio = 1032;
 
 std::uint32_t declaredLength(const ByteArray& bytes) {
     return std::uint32_t(bytes[4]) | std::uint32_t(bytes[5]) << 8 | std::uint32_t(bytes[6]) << 16 |
@@ -31,6 +33,9 @@ std::u16string containerDamage(const ByteArray& bytes) {
     if (bytes[3] == 'C') return text + u", but it holds " + decimal(payload);
     if (payload == 0) return text + u", but it holds no compressed data";
     if (length > kMaxDataFileSize) return text + u", more than the 1 GiB the updater reads";
+    if (length > payload * kMaxInflateRatio) {
+        return text + u", more than " + decimal(payload) + u" bytes of compressed data can hold";
+    }
     return text + u", but its " + decimal(payload) +
            u" bytes of compressed data do not inflate to exactly that";
 }
