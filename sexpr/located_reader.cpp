@@ -100,8 +100,13 @@ bool LocatedTree::indexAtoms(const std::u16string& text) {
         for (std::size_t i = 0; i < tokens_.size(); ++i) {
             const Token* token = tokens_[i];
             if (isMarker(token)) continue;
-            // The "quote" of every 'x is one shared symbol with no place of its own.
-            if (token->type == Symbol && text[starts_.offsets[i]] == u'\'') continue;
+            // The "quote" of every 'x is one shared symbol with no place of its
+            // own; 'x gives "(" "quote" "x" ")", all at the quote mark.
+            const std::size_t at = starts_.offsets[i];
+            if (token->type == Symbol && text[at] == u'\'' && i > 0 &&
+                tokens_[i - 1]->type == OpenParen && starts_.offsets[i - 1] == at) {
+                continue;
+            }
             atomTokens_.emplace(token, i);
         }
     } catch (const std::bad_alloc&) {
