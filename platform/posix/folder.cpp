@@ -153,7 +153,10 @@ unsigned moveWithoutReplace(const std::u16string& source, const std::u16string& 
     }
     if (error == EEXIST || error == ENOTEMPTY) return kErrorAlreadyExists;
     if (error == EXDEV) return kErrorNotSameDevice;
-    return windowsErrorFromErrno(error, kErrorPathNotFound);
+    // A missing source is a missing file, a missing target folder a missing path.
+    struct stat status {};
+    const bool sourceThere = lstat(from.c_str(), &status) == 0;
+    return windowsErrorFromErrno(error, sourceThere ? kErrorPathNotFound : kErrorFileNotFound);
 }
 
 }  // namespace platform

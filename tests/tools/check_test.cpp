@@ -183,6 +183,15 @@ TEST_F(CheckPatch, JsonGivesTheSameFindings) {
     EXPECT_EQ(objects, std::count(text.out.begin(), text.out.end(), '\n') - 1);
 }
 
+TEST_F(CheckPatch, TheReadersOwnLogLinesStayOutOfTheResults) {
+    write("patcher.lst", "(file (0 (\"" + std::string(3000, 'x') + "\" 1 2 0)))");
+    const ProgramResult r = check({"--json"});
+    EXPECT_EQ(r.out.substr(0, 11), "{\"patch\": \"");
+    EXPECT_FALSE(contains(r.out, "[WARN")) << r.out;
+    EXPECT_TRUE(contains(r.err, "[WARN ]")) << r.err;
+    EXPECT_TRUE(contains(r.out, "\"code\": \"list-syntax\"")) << r.out;
+}
+
 TEST_F(CheckPatch, WarningsFailOnlyWhenStrict) {
     fs::remove(dir.file("patch/patcher.bmp"));
     EXPECT_EQ(check().exitStatus, 0);
