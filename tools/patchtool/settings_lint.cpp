@@ -85,8 +85,10 @@ void SettingsLint::run(std::string_view bytes) {
         start = stop + 1;
     }
     if (end != std::string_view::npos) {
-        findings_.add(Severity::Warning, file_, number - 1, 1, u"ini-end-of-file",
-                      u"a Ctrl-Z byte (0x1A): the updater reads nothing after it");
+        const std::size_t lineStart = bytes.rfind('\n', end) + 1;  // npos + 1 is 0
+        const std::size_t line = std::count(bytes.begin(), bytes.begin() + end, '\n') + 1;
+        add(Severity::Warning, {line, bytes.substr(lineStart)}, end - lineStart, u"ini-end-of-file",
+            u"a Ctrl-Z byte (0x1A): the updater reads nothing after it");
     }
     finish();
 }
