@@ -1,6 +1,7 @@
 #include "tools/patchtool/entry_check.h"
 
 #include "sexpr/reader.h"
+#include "tools/patchtool/cell_access.h"
 #include "tools/patchtool/path_rules.h"
 #include "tools/patchtool/text_format.h"
 #include "updater/patch_file_list.h"
@@ -12,17 +13,6 @@ using tokenizer::Token;
 namespace {
 
 constexpr std::size_t kElements = 4;
-
-const Cons* asPair(const Cell* cell) {
-    return cell != nullptr && cell->kind == tokenizer::Pair ? static_cast<const Cons*>(cell)
-                                                            : nullptr;
-}
-
-const Token* asToken(const Cell* cell, std::int32_t type) {
-    if (cell == nullptr || cell->kind != tokenizer::Atom) return nullptr;
-    const Token* token = static_cast<const Token*>(cell);
-    return token->type == type ? token : nullptr;
-}
 
 const char16_t* kindOf(const Cell* cell) {
     if (cell == nullptr) return u"the empty list";

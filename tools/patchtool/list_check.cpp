@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "tools/patchtool/cell_access.h"
 #include "tools/patchtool/entry_check.h"
 #include "tools/patchtool/text_format.h"
 #include "updater/patch_file_list.h"
@@ -16,20 +17,9 @@ namespace {
 const char16_t kListLoadFailed[] = u"patcher.lst ファイルの読み込みに失敗しました。";
 const char16_t kListError[] = u"ファイルリストにエラーがあります。";
 
-Cons* asPair(Cell* cell) {
-    return cell != nullptr && cell->kind == tokenizer::Pair ? static_cast<Cons*>(cell) : nullptr;
-}
-
 const Token* headToken(Cell* cell, std::int32_t type) {
     const Token* head = tokenizer::atomAt(cell, 0);
     return head != nullptr && head->type == type ? head : nullptr;
-}
-
-std::u16string upper(std::u16string text) {
-    for (char16_t& ch : text) {
-        if (ch >= u'a' && ch <= u'z') ch = static_cast<char16_t>(ch - 32);
-    }
-    return text;
 }
 
 class ListWalker {
@@ -164,7 +154,7 @@ void ListWalker::updaterView(Cons* section) {
 void ListWalker::copiedFiles() {
     std::map<std::u16string, const ListedFile*> seen;
     for (const ListedFile& file : result_.copied) {
-        const auto [it, added] = seen.emplace(upper(file.path), &file);
+        const auto [it, added] = seen.emplace(asciiUpper(file.path), &file);
         if (!added) {
             report_.addAt(Severity::Warning, file.line, file.column, u"entry-duplicate",
                       u"\"" + file.path + u"\" is listed before as \"" + it->second->path +

@@ -18,13 +18,6 @@ bool writtenByUpdater(const std::u16string& relative) {
     return relative == u"VERSION" || relative == u"uninst.log";
 }
 
-std::u16string upper(std::u16string text) {
-    for (char16_t& ch : text) {
-        if (ch >= u'a' && ch <= u'z') ch = static_cast<char16_t>(ch - 32);
-    }
-    return text;
-}
-
 std::u16string folderOf(const std::u16string& path) {
     const std::size_t slash = path.rfind(u'/');
     return slash == std::u16string::npos ? std::u16string() : path.substr(0, slash);
@@ -64,7 +57,7 @@ bool PatchMaker::run() {
     std::map<std::u16string, std::u16string> byCase;
     for (const auto& [relative, file] : new_.files) {
         deliverable(relative, file);
-        const auto [it, added] = byCase.emplace(upper(relative), relative);
+        const auto [it, added] = byCase.emplace(asciiUpper(relative), relative);
         if (!added) {
             problem(u"NEW holds both " + it->second + u" and " + relative +
                     u", one file on Windows, which does not tell letter case apart");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "sexpr/data_file.h"
+#include "tools/patchtool/text_format.h"
 #include "updater/copy_patch_files.h"
 
 namespace {
@@ -11,16 +12,9 @@ bool isForbidden(char16_t ch) {
     return ch < 0x20 || std::u16string_view(u"<>:\"|?*").find(ch) != std::u16string_view::npos;
 }
 
-std::u16string upper(std::u16string text) {
-    for (char16_t& ch : text) {
-        if (ch >= u'a' && ch <= u'z') ch = static_cast<char16_t>(ch - 32);
-    }
-    return text;
-}
-
 // CON, PRN, AUX, NUL, COM1-9, LPT1-9, also with an extension ("nul.txt").
 bool isDeviceName(const std::u16string& name) {
-    const std::u16string stem = upper(name.substr(0, name.find(u'.')));
+    const std::u16string stem = asciiUpper(name.substr(0, name.find(u'.')));
     if (stem == u"CON" || stem == u"PRN" || stem == u"AUX" || stem == u"NUL") return true;
     return stem.size() == 4 && (stem.compare(0, 3, u"COM") == 0 || stem.compare(0, 3, u"LPT") == 0) &&
            stem[3] >= u'1' && stem[3] <= u'9';

@@ -3,17 +3,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "tools/patchtool/cell_access.h"
+
 using tokenizer::Cell;
 using tokenizer::Cons;
 
 namespace {
 
 constexpr std::size_t kMaxIndent = 64;
-
-const Cons* asPair(const Cell* cell) {
-    return cell != nullptr && cell->kind == tokenizer::Pair ? static_cast<const Cons*>(cell)
-                                                            : nullptr;
-}
 
 bool hasSublist(const Cons* list) {
     for (const Cons* pair = list; pair != nullptr; pair = asPair(pair->cdr)) {

@@ -4,6 +4,7 @@
 #include "sexpr/located_reader.h"
 #include "sexpr/printer.h"
 #include "sexpr/reader.h"
+#include "tools/patchtool/cell_access.h"
 #include "tools/patchtool/commands.h"
 #include "tools/patchtool/container_text.h"
 #include "tools/patchtool/readable_printer.h"
@@ -24,11 +25,6 @@ const char16_t kHelp[] =
     u"               line, code page 932, no line end after the last; the bytes of\n"
     u"               an uninstall log the updater wrote come out unchanged.\n"
     u"A syntax error is reported with its line and column.";
-
-const Cons* asPair(const Cell* cell) {
-    return cell != nullptr && cell->kind == tokenizer::Pair ? static_cast<const Cons*>(cell)
-                                                            : nullptr;
-}
 
 // The reader's error with its place, read again with places only now,
 // so that reading a good file costs nothing extra.

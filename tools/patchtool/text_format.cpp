@@ -39,3 +39,10 @@ std::u16string ascii(const char* text) {
     for (; *text != '\0'; ++text) wide.push_back(static_cast<unsigned char>(*text));
     return wide;
 }
+
+std::u16string asciiUpper(std::u16string text) {
+    for (char16_t& ch : text) {
+        if (ch >= u'a' && ch <= u'z') ch = static_cast<char16_t>(ch - 32);
+    }
+    return text;
+}

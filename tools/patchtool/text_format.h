@@ -26,3 +26,6 @@ std::u16string utcTimeText(std::int64_t seconds);
 
 // ASCII text as UTF-16 (messages built from C strings).
 std::u16string ascii(const char* text);
+
+// `text` with a-z as A-Z, as Windows compares names (other letters aside).
+std::u16string asciiUpper(std::u16string text);
