@@ -2,14 +2,8 @@
 #include "platform/message_box.h"
 #include "updater/installation.h"
 #include "updater/patcher_dlg.h"
+#include "updater/update_messages.h"
 #include "updater/version_file.h"
-
-namespace {
-
-const char16_t kWrongVersion[] =
-    u"このパッチは、インストールされているバージョン用ではありません。\n終了します。";
-
-}  // namespace
 
 void CPatcherDlg::CheckInstallation() {
     const bool installed = productInstalled(m_productKey, m_installDir);
@@ -23,7 +17,6 @@ void CPatcherDlg::CheckInstallation() {
         RunUpdate();
         return;
     }
-    ShowMessage(u"「" + m_productTitle + u"」はインストールされていません。終了します。",
-                platform::kMbOk);
+    ShowMessage(notInstalledMessage(m_productTitle), platform::kMbOk);
     EndDialog();
 }

@@ -2,12 +2,12 @@
 
 #include "platform/message_box.h"
 #include "updater/tamblor_app.h"
+#include "updater/update_messages.h"
 
 namespace {
 
 const char16_t kStatusChecking[] = u"状態：確認中";
 const char16_t kTitleSuffix[] = u" アップデータ";
-const char16_t kSettingsError[] = u"patcher.ini ファイルの読み込みに失敗しました:";
 
 std::u16string withSlashes(std::u16string path) {
     for (char16_t& ch : path) {

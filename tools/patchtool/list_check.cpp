@@ -7,15 +7,13 @@
 #include "tools/patchtool/entry_check.h"
 #include "tools/patchtool/text_format.h"
 #include "updater/patch_file_list.h"
+#include "updater/update_messages.h"
 
 using tokenizer::Cell;
 using tokenizer::Cons;
 using tokenizer::Token;
 
 namespace {
-
-const char16_t kListLoadFailed[] = u"patcher.lst ファイルの読み込みに失敗しました。";
-const char16_t kListError[] = u"ファイルリストにエラーがあります。";
 
 const Token* headToken(Cell* cell, std::int32_t type) {
     const Token* head = tokenizer::atomAt(cell, 0);
@@ -48,8 +46,8 @@ ListCheck ListWalker::walk(Cell* root) {
     if (!result_.read) return result_;
     if (section == nullptr) {
         report_.error(nullptr, nullptr, u"list-no-file-section",
-                      std::u16string(u"no (file ...) section, so no group 0: the updater stops after "
-                                     u"the user said Yes, with \"") + kListError + u"\"");
+                      u"no (file ...) section, so no group 0: the updater stops after the user "
+                      u"said Yes, with " + quotedFirstLine(kListError));
         return result_;
     }
     groups(section);
@@ -66,8 +64,8 @@ Cons* ListWalker::fileSection(Cell* root) {
         if (name == nullptr || asPair(data->car) == nullptr) {
             report_.error(data->car, nullptr, u"list-section",
                           u"every top-level part must be a list headed by a name, such as "
-                          u"(file ...); the updater refuses the whole list with \"" +
-                              std::u16string(kListLoadFailed) + u"\"");
+                          u"(file ...); the updater refuses the whole list with " +
+                              quotedFirstLine(kListLoadFailed));
             result_.read = false;
         } else if (name->text != u"file") {
             report_.add(Severity::Warning, data->car, nullptr, u"list-other-section",
@@ -143,9 +141,8 @@ void ListWalker::updaterView(Cons* section) {
     result_.copied = zero != groups_.end() ? zero->second : lastZero_;
     if (list.find(0) == nullptr) {
         report_.error(section, nullptr, u"list-no-group-0",
-                      std::u16string(u"no group 0 reaches the updater, which copies group 0 only: it "
-                                     u"stops after the user said Yes, with \"") +
-                          kListError + u"\"");
+                      u"no group 0 reaches the updater, which copies group 0 only: it stops after "
+                      u"the user said Yes, with " + quotedFirstLine(kListError));
     }
     copiedFiles();
 }

@@ -5,14 +5,14 @@
 #include "tools/patchtool/container_text.h"
 #include "tools/patchtool/list_check.h"
 #include "tools/patchtool/text_encoding.h"
+#include "tools/patchtool/text_format.h"
+#include "updater/update_messages.h"
 
 namespace {
 
-const char16_t kLoadFailed[] = u"patcher.lst ファイルの読み込みに失敗しました。";
-
 bool failed(Findings& findings, const std::u16string& file, const char16_t* code,
             const std::u16string& message) {
-    findings.error(file, code, message + u"; the updater stops with \"" + kLoadFailed + u"\"");
+    findings.error(file, code, message + u"; the updater stops with " + quotedFirstLine(kListLoadFailed));
     return false;
 }
 
@@ -49,7 +49,7 @@ ListCheck checkList(const std::u16string& path, const std::u16string& file, Find
     if (!tree.read(text)) {
         const tokenizer::TextPlace at = tokenizer::placeOf(text, tree.errorOffset);
         findings.add(Severity::Error, file, at.line, at.column, u"list-syntax",
-                     tree.errorText + u"; the updater stops with \"" + kLoadFailed + u"\"");
+                     tree.errorText + u"; the updater stops with " + quotedFirstLine(kListLoadFailed));
         return ListCheck{};
     }
     return checkListTree(tree, text, file, findings);

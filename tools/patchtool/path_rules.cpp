@@ -5,6 +5,7 @@
 #include "sexpr/data_file.h"
 #include "tools/patchtool/text_format.h"
 #include "updater/copy_patch_files.h"
+#include "updater/update_messages.h"
 
 namespace {
 
@@ -60,8 +61,8 @@ std::vector<PathProblem> patchPathProblems(const std::u16string& path) {
                             u"records it with \"\\\" and gets no entry for its folder; use \"/\""});
     }
     if (leavesInstallFolder(path)) {
-        problems.push_back({u"path-parent", u"has a \"..\" part: the updater refuses the whole list "
-                                            u"(ファイルリストにエラーがあります。)"});
+        problems.push_back({u"path-parent", u"has a \"..\" part: the updater refuses the whole list with " +
+                                                quotedFirstLine(kListError)});
     }
     if (path.front() == u'/' || path.front() == u'\\') {
         problems.push_back({u"path-absolute", u"begins with \"/\": it must be relative to the patch root"});

@@ -2,6 +2,7 @@
 #include "tools/patchtool/commands.h"
 #include "tools/patchtool/text_format.h"
 #include "tools/patchtool/update_plan.h"
+#include "updater/update_messages.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void header(const UpdatePlan& plan, Console& console) {
 }
 
 void body(const UpdatePlan& plan, Console& console) {
-    console.line(u"after Yes to \"アップデートを開始しますか？\":");
+    console.line(u"after Yes to " + quotedFirstLine(kConfirm) + u":");
     console.line(u"folders to make: " + decimal(plan.foldersMade.size()));
     for (const std::u16string& folder : plan.foldersMade) console.line(u"  make " + folder);
     console.line(u"files to copy: " + decimal(plan.files.size()));

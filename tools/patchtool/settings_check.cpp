@@ -4,10 +4,9 @@
 #include "tools/patchtool/file_io.h"
 #include "tools/patchtool/path_rules.h"
 #include "tools/patchtool/settings_lint.h"
+#include "updater/update_messages.h"
 
 namespace {
-
-const char16_t kLoadFailed[] = u"patcher.ini ファイルの読み込みに失敗しました:";
 
 // Each empty setting, the first with the message the updater stops with.
 void emptySettings(const ns_SetupIni::PatcherIni& ini, const std::u16string& file,
@@ -49,18 +48,18 @@ void checkValues(const PatchSettings& settings, const std::u16string& file, Find
 PatchSettings checkSettings(const std::u16string& path, const std::u16string& file,
                             Findings& findings) {
     PatchSettings settings;
+    ns_SetupIni::PatcherIni ini;
+    std::u16string message;
+    settings.loaded = ini.load(path, message);
     ByteArray bytes;
     std::u16string error;
     if (!readWholeFile(path, bytes, error)) {
         findings.error(file, u"settings-unreadable",
-                       file + u" " + error + u"; the updater stops with \"" + kLoadFailed +
-                           u"ファイルオープンに失敗:...\"");
+                       file + u" " + error + u"; the updater stops with \"" + kSettingsError +
+                           message + u":...\"");
         return settings;
     }
     lintSettings(bytes, file, findings);
-    ns_SetupIni::PatcherIni ini;
-    std::u16string message;
-    settings.loaded = ini.load(path, message);
     if (!settings.loaded) emptySettings(ini, file, findings);
     settings.title = ini.getProductTitle();
     settings.productKey = ini.getProductKey();

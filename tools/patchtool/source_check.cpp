@@ -6,10 +6,9 @@
 #include "tools/patchtool/file_io.h"
 #include "tools/patchtool/text_format.h"
 #include "tools/patchtool/tree_scan.h"
+#include "updater/update_messages.h"
 
 namespace {
-
-const char16_t kCopyFailed[] = u"ファイルのコピーに失敗しました。";
 
 class SourceChecker {
 public:
@@ -80,8 +79,8 @@ void SourceChecker::copied(const ListedFile& file) {
     const std::u16string problem = sourceProblem(file);
     if (problem.empty()) return;
     add(Severity::Error, file, u"source-missing",
-        problem + u": the updater stops at this file, after copying the ones before it (\"" +
-            kCopyFailed + u"\")");
+        problem + u": the updater stops at this file, after copying the ones before it (" +
+            quotedFirstLine(kCopyFailed) + u")");
 }
 
 void SourceChecker::notCopied(const ListedFile& file) {

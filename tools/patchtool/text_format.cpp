@@ -46,3 +46,7 @@ std::u16string asciiUpper(std::u16string text) {
     }
     return text;
 }
+
+std::u16string quotedFirstLine(std::u16string_view message) {
+    return u"\"" + std::u16string(message.substr(0, message.find(u'\n'))) + u"\"";
+}

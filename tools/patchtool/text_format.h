@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 // `value` in decimal, "-" before negative values.
@@ -29,3 +30,7 @@ std::u16string ascii(const char* text);
 
 // `text` with a-z as A-Z, as Windows compares names (other letters aside).
 std::u16string asciiUpper(std::u16string text);
+
+// The first line of one of the updater's messages, in double quotes, for
+// telling in one line what the updater would show.
+std::u16string quotedFirstLine(std::u16string_view message);

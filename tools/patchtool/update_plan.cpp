@@ -8,11 +8,10 @@
 #include "updater/installation.h"
 #include "updater/patch_file_list.h"
 #include "updater/uninstall_log.h"
+#include "updater/update_messages.h"
 #include "updater/version_file.h"
 
 namespace {
-
-const char16_t kAbort[] = u"\nアップデートを中断して終了します。";
 
 bool exists(const std::u16string& path, platform::EntryInfo& info) {
     return platform::entryInfo(path, true, info) == 0;
@@ -53,7 +52,7 @@ bool Planner::settings() {
     const std::u16string path = plan_.exeDir + u"/" + u"patcher.ini";
     std::u16string error;
     if (!ini.load(path, error)) {
-        return stop(u"patcher.ini ファイルの読み込みに失敗しました:" + error + u":" + path);
+        return stop(kSettingsError + error + u":" + path);
     }
     plan_.title = ini.getProductTitle();
     plan_.productKey = ini.getProductKey();
@@ -66,27 +65,27 @@ bool Planner::settings() {
 bool Planner::installation() {
     if (!productInstalled(plan_.productKey, plan_.installDir) ||
         !ReadVersionFile(plan_.installDir + u"/" + u"VERSION", plan_.versionBefore)) {
-        return stop(u"「" + plan_.title + u"」はインストールされていません。終了します。");
+        return stop(notInstalledMessage(plan_.title));
     }
     if (plan_.versionBefore != oldVersion_) {
-        return stop(u"このパッチは、インストールされているバージョン用ではありません。\n終了します。");
+        return stop(kWrongVersion);
     }
     return true;
 }
 
 bool Planner::lists() {
     if (!loadUninstallLog(plan_.installDir + u"/" + u"uninst.log", log_)) {
-        return stop(std::u16string(u"uninst.log ファイルの読み込みに失敗しました。") + kAbort);
+        return stop(kLogLoadFailed);
     }
     PatchFileList list;
     if (!loadPatchFileList(plan_.exeDir + u"/" + u"patcher.lst", list)) {
-        return stop(std::u16string(u"patcher.lst ファイルの読み込みに失敗しました。") + kAbort);
+        return stop(kListLoadFailed);
     }
     group_ = list.find(0);
     bool sound = group_ != nullptr;
     for (std::size_t i = 0; sound && i < group_->size(); ++i) sound = !leavesInstallFolder((*group_)[i].path);
     plan_.asks = true;
-    if (!sound) return stop(std::u16string(u"ファイルリストにエラーがあります。") + kAbort);
+    if (!sound) return stop(kListError);
     return true;
 }
 
@@ -97,7 +96,7 @@ bool Planner::folders() {
         if (!exists(folder, info)) {
             plan_.foldersMade.push_back(folder);
         } else if (info.kind != platform::EntryKind::Folder) {
-            return stop(u"ディレクトリの作成に失敗しました。\nアップデートを中断して終了します。\n" +
+            return stop(kFolderFailed +
                         windowsForm(folder));
         }
         if (log_.dirs.insert(folder).second) plan_.logFolders.push_back(folder);
@@ -115,7 +114,7 @@ bool Planner::copies() {
         const bool present = exists(file.destination, destination);
         if (!exists(file.source, source) || source.kind != platform::EntryKind::File ||
             (present && (destination.kind != platform::EntryKind::File || destination.readOnly))) {
-            return stop(u"ファイルのコピーに失敗しました。\nアップデートを中断して終了します。\n" +
+            return stop(kCopyFailed +
                         file.source + u"\n" + file.destination);
         }
         file.overwrite = present || made.count(file.destination) != 0;
@@ -130,10 +129,10 @@ bool Planner::copies() {
 bool Planner::saves() {
     platform::EntryInfo info;
     if (exists(plan_.installDir + u"/" + u"uninst.log", info) && info.readOnly) {
-        return stop(std::u16string(u"uninst.log ファイルの保存に失敗しました。") + kAbort);
+        return stop(kLogSaveFailed);
     }
     if (exists(plan_.installDir + u"/" + u"VERSION", info) && info.readOnly) {
-        return stop(std::u16string(u"VERSION ファイルの更新に失敗しました。") + kAbort);
+        return stop(kVersionWriteFailed);
     }
     return true;
 }
