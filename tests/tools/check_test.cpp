@@ -192,6 +192,28 @@ TEST_F(CheckPatch, TheReadersOwnLogLinesStayOutOfTheResults) {
     EXPECT_TRUE(contains(r.out, "\"code\": \"list-syntax\"")) << r.out;
 }
 
+TEST_F(CheckPatch, LinksOutOfThePatchFolderDoNotTravel) {
+    writeFile(dir.file("elsewhere.dat"), "aaa");
+    fs::remove(dir.file("patch/files/a.dat"));
+    fs::create_symlink(dir.file("elsewhere.dat"), dir.file("patch/files/a.dat"));
+    fs::create_symlink("b.dat", dir.file("patch/files/data/inside.dat"));
+    write("patcher.lst", "(file (0 (\"a.dat\" 3 1 0) (\"data/b.dat\" 5 1 0) (\"data/inside.dat\" 5 1 0)))");
+    const ProgramResult r = check();
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_TRUE(contains(r.out, "patcher.lst:1:10: error: files/a.dat is a link to ")) << r.out;
+    EXPECT_TRUE(contains(r.out, "outside the patch folder")) << r.out;
+    EXPECT_TRUE(contains(r.out, "1 error,")) << r.out;  // the link inside the folder is fine
+}
+
+TEST_F(CheckPatch, AFolderWhereAFileShouldBe) {
+    fs::remove(dir.file("patch/patcher.lst"));
+    fs::create_directories(dir.file("patch/patcher.lst/x"));
+    const ProgramResult r = check();
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_TRUE(contains(r.out, "patcher.lst: error: patcher.lst cannot be opened: a folder, not a file"))
+        << r.out;
+}
+
 TEST_F(CheckPatch, WarningsFailOnlyWhenStrict) {
     fs::remove(dir.file("patch/patcher.bmp"));
     EXPECT_EQ(check().exitStatus, 0);

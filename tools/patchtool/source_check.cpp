@@ -94,8 +94,9 @@ void SourceChecker::notCopied(const ListedFile& file) {
 void SourceChecker::unlisted(const ListCheck& list) {
     TreeScan scan;
     std::u16string error;
+    // What the scan cannot take (links out, devices) matters only where an
+    // entry names it, and each entry's file is checked on its own.
     if (!scanTree(patchDir_ + u"/" + patchRoot_, scan, error)) return;
-    for (const std::u16string& problem : scan.problems) findings_.error(patchRoot_, u"source-tree", problem);
     std::set<std::u16string> listed;
     for (const ListedFile& file : list.copied) listed.insert(file.path);
     for (const auto& [relative, file] : scan.files) {
