@@ -37,6 +37,21 @@ TextPlace placeOf(std::u16string_view text, std::size_t offset) {
     return place;
 }
 
+LineIndex::LineIndex(std::u16string_view text) : size_(text.size()) {
+    starts_.push_back(0);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n') starts_.push_back(i + 1);
+    }
+}
+
+TextPlace LineIndex::placeOf(std::size_t offset) const {
+    offset = std::min(offset, size_);
+    // The last line start at or before the offset.
+    const auto after = std::upper_bound(starts_.begin(), starts_.end(), offset);
+    const std::size_t line = static_cast<std::size_t>(after - starts_.begin());
+    return TextPlace{line, offset - starts_[line - 1] + 1};
+}
+
 bool LocatedTree::read(const std::u16string& text) {
     const std::size_t length = std::char_traits<char16_t>::length(text.c_str());
     tokens_.reserve(length / 3 + 100);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "sexpr/cell.h"
 #include "sexpr/reader.h"
@@ -23,6 +24,19 @@ struct TextPlace {
 
 // The place of `offset` (clamped to the text's end) in `text`.
 TextPlace placeOf(std::u16string_view text, std::size_t offset);
+
+// Places in one text for many offsets: the line starts are found once, each
+// place then by a binary search.
+class LineIndex {
+public:
+    explicit LineIndex(std::u16string_view text);
+    // As placeOf(text, offset).
+    TextPlace placeOf(std::size_t offset) const;
+
+private:
+    std::vector<std::size_t> starts_;  // offset of each line's first unit
+    std::size_t size_;
+};
 
 class LocatedTree {
 public:

@@ -87,9 +87,11 @@ TEST(LocatedReader, PlaceOfAnOffset) {
     const std::u16string text = u"ab\ncd\r\n\nx";
     const std::pair<std::size_t, const char*> cases[] = {
         {0, "1:1"}, {2, "1:3"}, {3, "2:1"}, {5, "2:3"}, {7, "3:1"}, {8, "4:1"}, {99, "4:2"}};
+    const tokenizer::LineIndex lines(text);
     for (const auto& [offset, place] : cases) {
-        const tokenizer::TextPlace at = placeOf(text, offset);
-        EXPECT_EQ(std::to_string(at.line) + ":" + std::to_string(at.column), place) << offset;
+        for (const tokenizer::TextPlace at : {placeOf(text, offset), lines.placeOf(offset)}) {
+            EXPECT_EQ(std::to_string(at.line) + ":" + std::to_string(at.column), place) << offset;
+        }
     }
 }
 

@@ -15,7 +15,7 @@ void ListReport::add(Severity severity, const Cell* cell, const Cell* fallback,
 TextPlace ListReport::place(const Cell* cell, const Cell* fallback) const {
     std::size_t offset = 0;
     if (tree_.offsetOf(cell, offset) || tree_.offsetOf(fallback, offset)) {
-        return tokenizer::placeOf(text_, offset);
+        return lines_.placeOf(offset);
     }
     return TextPlace{0, 0};
 }

@@ -12,7 +12,7 @@ class ListReport {
 public:
     ListReport(const tokenizer::LocatedTree& tree, const std::u16string& text,
                const std::u16string& file, Findings& findings)
-        : tree_(tree), text_(text), file_(file), findings_(findings) {}
+        : tree_(tree), text_(text), lines_(text), file_(file), findings_(findings) {}
 
     // Adds a finding at the place of `cell`, or of `fallback` when `cell`
     // has none (the empty list); without either, with no place.
@@ -43,6 +43,7 @@ public:
 private:
     const tokenizer::LocatedTree& tree_;
     const std::u16string& text_;
+    tokenizer::LineIndex lines_;
     const std::u16string& file_;
     Findings& findings_;
 };
