@@ -178,6 +178,14 @@ TEST_F(MakePatch, RefusesWhatItCannotDeliverAndWritesNothing) {
     }
 }
 
+TEST_F(MakePatch, TheOutputsFolderMustExist) {
+    const ProgramResult r = runPatchtool({"make", "old", "new", "missing/out", "--product-key", "K"},
+                                         product.dir.path());
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_TRUE(contains(r.err, "/missing, where OUT goes, is not a folder")) << r.err;
+    EXPECT_FALSE(fileExists(product.dir.file("missing")));
+}
+
 TEST_F(MakePatch, WrongArgumentsAreUsageErrors) {
     struct Case {
         std::vector<std::string> args;

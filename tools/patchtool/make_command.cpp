@@ -108,6 +108,10 @@ int runMake(const std::vector<std::u16string>& args, Console& console) {
     if (nameTaken(request.outDir)) {
         return fail(console, u"make", parsed.operands[2] + u" exists already; make writes a new folder only");
     }
+    const std::u16string parent = request.outDir.substr(0, request.outDir.rfind(u'/'));
+    if (!isFolder(parent.empty() ? u"/" : parent)) {
+        return fail(console, u"make", parent + u", where OUT goes, is not a folder");
+    }
     MakeResult result;
     if (!makePatch(request, console, result)) {
         for (const std::u16string& problem : result.problems) console.message(u"patchtool make: " + problem);
