@@ -13,6 +13,7 @@ constexpr unsigned kErrorNotEnoughMemory = 8;        // ERROR_NOT_ENOUGH_MEMORY
 constexpr unsigned kErrorGenFailure = 31;            // ERROR_GEN_FAILURE
 constexpr unsigned kErrorSharingViolation = 32;      // ERROR_SHARING_VIOLATION
 constexpr unsigned kErrorFileExists = 80;            // ERROR_FILE_EXISTS
+constexpr unsigned kErrorNotSameDevice = 17;         // ERROR_NOT_SAME_DEVICE
 constexpr unsigned kErrorDiskFull = 112;             // ERROR_DISK_FULL
 constexpr unsigned kErrorInvalidName = 123;          // ERROR_INVALID_NAME
 constexpr unsigned kErrorBadPathname = 161;          // ERROR_BAD_PATHNAME

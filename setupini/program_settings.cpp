@@ -11,7 +11,7 @@ bool loadProgramSettings(PatcherIni& settings, const std::u16string& exeDir,
     const std::u16string path = settingsPathIn(exeDir);
     std::u16string errorMessage;
     if (settings.load(path, errorMessage)) return true;
-    failureMessage = u"patcher.ini ファイルの読み込みに失敗しました:" + errorMessage + u":" + path;
+    failureMessage = kSettingsLoadFailed + errorMessage + u":" + path;
     return false;
 }
 

@@ -9,6 +9,9 @@
 
 namespace ns_SetupIni {
 
+// The start of the message when the settings cannot be loaded.
+inline constexpr char16_t kSettingsLoadFailed[] = u"patcher.ini ファイルの読み込みに失敗しました:";
+
 // `exeDir` ("/" form) + "/" + "patcher.ini", joined without normalising.
 std::u16string settingsPathIn(const std::u16string& exeDir);
 

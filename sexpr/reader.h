@@ -35,14 +35,24 @@ inline bool parseText(CellPool& pool, const std::u16string& text) {
     return parseText(pool, text.c_str());
 }
 
-// First stage: appends the tokens of `text[0..length)` to `tokens`. False
-// after a length error (logged) or when memory ran out.
+// Where the tokens begin in the text, for tools that point an author at a
+// place; reading is the same with or without it.
+struct TokenStarts {
+    HeapArray<std::size_t> offsets;  // one per token appended, in order
+    std::size_t failedAt = 0;        // after a failed tokenize: where the failing token begins
+};
+
+// First stage: appends the tokens of `text[0..length)` to `tokens`, and
+// their offsets to `starts` when given. False after a length error
+// (logged) or when memory ran out.
 bool tokenize(CellPool& pool, const char16_t* text, std::size_t length,
-              TokenList& tokens);
+              TokenList& tokens, TokenStarts* starts = nullptr);
 
 // Second stage: builds nested lists from `tokens`; sets `pool.root`, or
-// `pool.errorText` and returns false.
-bool buildTree(CellPool& pool, const TokenList& tokens);
+// `pool.errorText` and returns false. After a failure `failedToken` (when
+// given) is the index of the token at fault, or tokens.size() when lists
+// are still open at the end.
+bool buildTree(CellPool& pool, const TokenList& tokens, std::size_t* failedToken = nullptr);
 
 // Whether `ch` may begin (`initial`) or continue a word: letters and
 // ! # $ % & * + , - / : < = > ? \ ^ _ { | } ~ @ anywhere; digits and "."

@@ -32,8 +32,8 @@ constexpr std::size_t kLoggedPrefix = 30;
 class Tokenizer {
 public:
     Tokenizer(CellPool& pool, const char16_t* text, std::size_t length,
-              TokenList& tokens)
-        : pool_(pool), text_(text), length_(length), tokens_(tokens) {}
+              TokenList& tokens, TokenStarts* starts)
+        : pool_(pool), text_(text), length_(length), tokens_(tokens), starts_(starts) {}
 
     bool run();
 
@@ -57,7 +57,9 @@ private:
     const char16_t* text_;
     std::size_t length_;
     TokenList& tokens_;
+    TokenStarts* starts_;
     std::size_t pos_ = 0;
+    std::size_t tokenStart_ = 0;  // where the current step began
     Token* open_ = nullptr;
     Token* close_ = nullptr;
     Token* quoteMark_ = nullptr;
@@ -68,7 +70,11 @@ private:
 bool Tokenizer::run() {
     if (!makeMarkers()) return outOfMemory();
     while (pos_ < length_) {
-        if (!step()) return false;
+        tokenStart_ = pos_;
+        if (!step()) {
+            if (starts_ != nullptr) starts_->failedAt = tokenStart_;
+            return false;
+        }
     }
     return true;
 }
@@ -97,6 +103,7 @@ bool Tokenizer::outOfMemory() {
 
 bool Tokenizer::add(Token* token) {
     if (token == nullptr || !tokens_.push(token)) return outOfMemory();
+    if (starts_ != nullptr && !starts_->offsets.push(tokenStart_)) return outOfMemory();
     return true;
 }
 
@@ -239,8 +246,8 @@ bool isSignedDecimal(const char16_t* word, std::size_t length) {
 }
 
 bool tokenize(CellPool& pool, const char16_t* text, std::size_t length,
-              TokenList& tokens) {
-    return Tokenizer(pool, text, length, tokens).run();
+              TokenList& tokens, TokenStarts* starts) {
+    return Tokenizer(pool, text, length, tokens, starts).run();
 }
 
 }  // namespace tokenizer

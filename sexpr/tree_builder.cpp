@@ -19,7 +19,7 @@ class TreeBuilder {
 public:
     explicit TreeBuilder(CellPool& pool) : pool_(pool) {}
 
-    bool run(const TokenList& tokens);
+    bool run(const TokenList& tokens, std::size_t* failedToken);
 
 private:
     bool take(Token* token);
@@ -37,12 +37,17 @@ private:
     HeapArray<std::uint8_t> dotFlags_;   // one per open list
 };
 
-bool TreeBuilder::run(const TokenList& tokens) {
+bool TreeBuilder::run(const TokenList& tokens, std::size_t* failedToken) {
     if (!lists_.push(nullptr) || !dotFlags_.push(0)) return outOfMemory();
-    for (Token* token : tokens) {
-        if (!take(token)) return false;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (take(tokens[i])) continue;
+        if (failedToken != nullptr) *failedToken = i;
+        return false;
     }
-    if (lists_.size() > 1) return fail(kUnbalanced);
+    if (lists_.size() > 1) {
+        if (failedToken != nullptr) *failedToken = tokens.size();
+        return fail(kUnbalanced);
+    }
     Cell* top = lists_[0];
     Cell* root = reverseList(pool_, top);
     if (top != nullptr && root == nullptr) return outOfMemory();
@@ -119,8 +124,8 @@ bool TreeBuilder::outOfMemory() {
 
 }  // namespace
 
-bool buildTree(CellPool& pool, const TokenList& tokens) {
-    return TreeBuilder(pool).run(tokens);
+bool buildTree(CellPool& pool, const TokenList& tokens, std::size_t* failedToken) {
+    return TreeBuilder(pool).run(tokens, failedToken);
 }
 
 bool parseText(CellPool& pool, const char16_t* text) {

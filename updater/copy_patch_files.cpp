@@ -6,17 +6,12 @@
 #include "platform/message_box.h"
 #include "runtime/path_form.h"
 #include "updater/patcher_dlg.h"
+#include "updater/update_messages.h"
 
 namespace {
 
 const char16_t kStatusCopying[] = u"状態：ファイルのコピー中";
 const char16_t kStatusAborted[] = u"状態：中断";
-const char16_t kListError[] =
-    u"ファイルリストにエラーがあります。\nアップデートを中断して終了します。";
-const char16_t kFolderFailed[] =
-    u"ディレクトリの作成に失敗しました。\nアップデートを中断して終了します。\n";
-const char16_t kCopyFailed[] =
-    u"ファイルのコピーに失敗しました。\nアップデートを中断して終了します。\n";
 
 // Seconds from 1601-01-01 to 1970-01-01.
 constexpr std::int64_t kEpochDifference = 11644473600;

@@ -68,6 +68,10 @@ bool readEntry(Cell* item, PatchFileEntry& entry) {
 }
 
 bool CPatcherDlg::LoadPatchFileList(const std::u16string& path) {
+    return loadPatchFileList(path, m_fileList);
+}
+
+bool loadPatchFileList(const std::u16string& path, PatchFileList& list) {
     CellPool pool;
     if (!LoadDataTree(path, pool)) return false;
     for (Cons* data = asPair(pool.root); data != nullptr; data = asPair(data->cdr)) {
@@ -77,7 +81,7 @@ bool CPatcherDlg::LoadPatchFileList(const std::u16string& path) {
             return false;
         }
         // A malformed group only limits which groups exist; the load goes on.
-        if (name->text == u"file") m_fileList.readFileSection(static_cast<Cons*>(data->car)->cdr);
+        if (name->text == u"file") list.readFileSection(static_cast<Cons*>(data->car)->cdr);
     }
     return true;
 }

@@ -49,6 +49,12 @@ public:
     bool readFileSection(tokenizer::Cell* items);
 };
 
+// Reads the file list at `path` (plain or container) into `list`, as the
+// updater loads "patcher.lst". False after a LOG_WARN line when the file
+// cannot be read or parsed or a top-level datum is not a list headed by a
+// symbol; a malformed group only limits which groups exist.
+bool loadPatchFileList(const std::u16string& path, PatchFileList& list);
+
 // Reads one entry: a list whose elements 0 to 3 are atoms, a String, an
 // Integer or String (signed decimal), an Integer and an Integer; further
 // elements are ignored. False for anything else (`entry` then unspecified).

@@ -4,6 +4,7 @@
 #include "runtime/path_form.h"
 #include "setupini/program_settings.h"
 #include "updater/tamblor_app.h"
+#include "updater/update_messages.h"
 
 namespace {
 

@@ -1,20 +1,12 @@
 // The update sequence after a successful installation check.
 #include "platform/message_box.h"
 #include "updater/patcher_dlg.h"
+#include "updater/update_messages.h"
 #include "updater/version_file.h"
 
 namespace {
 
-const char16_t kLogLoadFailed[] =
-    u"uninst.log ファイルの読み込みに失敗しました。\nアップデートを中断して終了します。";
-const char16_t kListLoadFailed[] =
-    u"patcher.lst ファイルの読み込みに失敗しました。\nアップデートを中断して終了します。";
-const char16_t kConfirm[] = u"アップデートを開始しますか？";
 const char16_t kDeclined[] = u"アップデートを中断します。";
-const char16_t kLogSaveFailed[] =
-    u"uninst.log ファイルの保存に失敗しました。\nアップデートを中断して終了します。";
-const char16_t kVersionWriteFailed[] =
-    u"VERSION ファイルの更新に失敗しました。\nアップデートを中断して終了します。";
 const char16_t kCompleted[] = u"アップデートを完了しました。終了します。";
 const char16_t kStatusAborted[] = u"状態：中断";
 const char16_t kStatusDone[] = u"状態：完了";

@@ -73,3 +73,8 @@ public:
     // order. Null only when memory ran out.
     tokenizer::Cell* toTree(CellPool& pool) const;
 };
+
+// Reads the uninstall log at `path` (plain or container) into `log`, as the
+// updater loads "uninst.log": the first datum is the log. False after a
+// LOG_WARN line when the file cannot be read or parsed or breaks the schema.
+bool loadUninstallLog(const std::u16string& path, UninstallLog& log);

@@ -5,13 +5,17 @@
 #include "updater/patcher_dlg.h"
 
 bool CPatcherDlg::LoadUninstallLog(const std::u16string& path) {
+    return loadUninstallLog(path, m_uninstallLog);
+}
+
+bool loadUninstallLog(const std::u16string& path, UninstallLog& log) {
     CellPool pool;
     if (!LoadDataTree(path, pool)) return false;
     // The first datum is the log; further data are ignored.
     tokenizer::Cell* first = nullptr;
     if (pool.root != nullptr && pool.root->kind == tokenizer::Pair)
         first = static_cast<tokenizer::Cons*>(pool.root)->car;
-    if (!m_uninstallLog.fromTree(first)) {
+    if (!log.fromTree(first)) {
         debugLog(LOG_WARN, u"ファイルの解析に失敗(%s)\n", path.c_str());
         return false;
     }

@@ -78,3 +78,4 @@ ProgramResult runProgram(const ProgramRun& run) {
 
 std::string builtTamblor() { return std::string(TEST_BINARY_DIR) + "/updater/tamblor"; }
 std::string builtVeskin() { return std::string(TEST_BINARY_DIR) + "/launcher/veskin"; }
+std::string builtPatchtool() { return std::string(TEST_BINARY_DIR) + "/tools/patchtool/patchtool"; }

@@ -25,3 +25,4 @@ ProgramResult runProgram(const ProgramRun& run);
 // Where the built programs are.
 std::string builtTamblor();
 std::string builtVeskin();
+std::string builtPatchtool();
