@@ -11,12 +11,12 @@ void CPatcherDlg::CheckInstallation() {
     if (installed && ReadVersionFile(m_installDir + u"/" + u"VERSION", version)) {
         if (version != m_oldVersionKey) {
             ShowMessage(kWrongVersion, platform::kMbOk);
-            EndDialog();
+            EndDialog(ExitOtherVersion);
             return;
         }
         RunUpdate();
         return;
     }
     ShowMessage(notInstalledMessage(m_productTitle), platform::kMbOk);
-    EndDialog();
+    EndDialog(ExitNotInstalled);
 }

@@ -65,6 +65,7 @@ bool CPatcherDlg::CopyPatchFiles() {
     if (!listSound) {
         SetStatus(kStatusAborted);
         ShowMessage(kListError, platform::kMbOk);
+        m_copyFailure = ExitDataFileRefused;
         return false;
     }
 
@@ -74,6 +75,7 @@ bool CPatcherDlg::CopyPatchFiles() {
         if (result != platform::kErrorSuccess && result != platform::kErrorAlreadyExists) {
             SetStatus(kStatusAborted);
             ShowMessage(kFolderFailed + withBackslashes(folder), platform::kMbOk);
+            m_copyFailure = ExitUpdateFailed;
             return false;
         }
         m_uninstallLog.addDir(folder);
@@ -86,6 +88,7 @@ bool CPatcherDlg::CopyPatchFiles() {
         if (!platform::copyFileOverwrite(source, destination)) {
             SetStatus(kStatusAborted);
             ShowMessage(kCopyFailed + source + u"\n" + destination, platform::kMbOk);
+            m_copyFailure = ExitUpdateFailed;
             return false;
         }
         platform::setFileAttributesNormal(destination);

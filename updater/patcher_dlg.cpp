@@ -22,7 +22,7 @@ bool CPatcherDlg::OnInitDialog() {
     std::u16string failure;
     if (!ns_SetupIni::loadProgramSettings(m_settings, m_exeDir, failure)) {
         ShowMessage(failure, platform::kMbOk | platform::kMbIconError);
-        EndDialog();
+        EndDialog(ExitSettingsRefused);
         return true;
     }
     m_productTitle = m_settings.getProductTitle();
@@ -47,8 +47,9 @@ int CPatcherDlg::ShowMessage(const std::u16string& text, unsigned style) {
     return m_window.messageBox(m_app->m_pszAppName, text, platform::withFrameworkIcon(style));
 }
 
-void CPatcherDlg::EndDialog() {
+void CPatcherDlg::EndDialog(int exitStatus) {
     if (m_ended) return;
     m_ended = true;
+    m_exitStatus = exitStatus;
     m_window.endDialog(platform::kIdOk);
 }

@@ -8,6 +8,7 @@
 
 #include "platform/progress_window.h"
 #include "setupini/patcher_ini.h"
+#include "updater/exit_status.h"
 #include "updater/patch_file_list.h"
 #include "updater/uninstall_log.h"
 
@@ -32,11 +33,12 @@ public:
     bool SaveUninstallLog(const std::u16string& path);
     bool LoadPatchFileList(const std::u16string& path);
 
-    // True once the completion message was shown.
-    bool completed() const { return m_completed; }
+    // How the run ended (exit_status.h); ExitOther until it ends.
+    int exitStatus() const { return m_exitStatus; }
 
-    // Ends the modal dialog (the framework's default OK action).
-    void EndDialog();
+    // Ends the modal dialog (the framework's default OK action); the run
+    // ended as `exitStatus` says.
+    void EndDialog(int exitStatus);
 
     CTamblorApp* m_app;
     platform::ProgressWindow& m_window;
@@ -50,6 +52,7 @@ public:
     std::u16string m_installDir;
     UninstallLog m_uninstallLog;
     PatchFileList m_fileList;
-    bool m_completed = false;  // set by RunUpdate with the completion message
+    int m_exitStatus = ExitOther;
+    int m_copyFailure = ExitUpdateFailed;  // how a failed CopyPatchFiles ended
     bool m_ended = false;
 };

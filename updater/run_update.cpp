@@ -17,37 +17,36 @@ void CPatcherDlg::RunUpdate() {
     const std::u16string logPath = m_installDir + u"/" + u"uninst.log";
     if (!LoadUninstallLog(logPath)) {
         ShowMessage(kLogLoadFailed, platform::kMbOk);
-        EndDialog();
+        EndDialog(ExitDataFileRefused);
         return;
     }
     if (!LoadPatchFileList(m_exeDir + u"/" + u"patcher.lst")) {
         ShowMessage(kListLoadFailed, platform::kMbOk);
-        EndDialog();
+        EndDialog(ExitDataFileRefused);
         return;
     }
     if (ShowMessage(kConfirm, platform::kMbYesNo | platform::kMbDefButton2) != platform::kIdYes) {
         ShowMessage(kDeclined, platform::kMbOk);
-        EndDialog();
+        EndDialog(ExitDeclined);
         return;
     }
     if (!CopyPatchFiles()) {  // it has told the user and set the status
-        EndDialog();
+        EndDialog(m_copyFailure);
         return;
     }
     if (!SaveUninstallLog(logPath)) {
         SetStatus(kStatusAborted);
         ShowMessage(kLogSaveFailed, platform::kMbOk);
-        EndDialog();
+        EndDialog(ExitUpdateFailed);
         return;
     }
     if (!WriteVersionFile(m_installDir + u"/" + u"VERSION", m_newVersionKey)) {
         SetStatus(kStatusAborted);
         ShowMessage(kVersionWriteFailed, platform::kMbOk);
-        EndDialog();
+        EndDialog(ExitUpdateFailed);
         return;
     }
     SetStatus(kStatusDone);
     ShowMessage(kCompleted, platform::kMbOk);
-    m_completed = true;
-    EndDialog();
+    EndDialog(ExitCompleted);
 }

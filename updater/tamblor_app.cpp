@@ -34,6 +34,7 @@ bool CTamblorApp::InitInstance(const std::vector<std::u16string>& arguments) {
     if (!m_adminGate()) {
         m_window.messageBox(m_pszAppName, kAdministratorRequiredMessage,
                             platform::withFrameworkIcon(platform::kMbOk));
+        m_exitStatus = ExitNoRights;
         return false;
     }
     ScanCommandLine(arguments);
@@ -41,6 +42,6 @@ bool CTamblorApp::InitInstance(const std::vector<std::u16string>& arguments) {
 
     CPatcherDlg dialog(*this);
     dialog.OnInitDialog();
-    m_completed = dialog.completed();
+    m_exitStatus = dialog.exitStatus();
     return false;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/progress_window.h"
 #include "runtime/admin_check.h"
+#include "updater/exit_status.h"
 
 extern bool debugBreakRequested;
 
@@ -27,8 +28,9 @@ public:
     // `arguments` excludes the program name.
     bool InitInstance(const std::vector<std::u16string>& arguments);
 
-    // The process exit status: 0 only after the completion message.
-    int exitStatus() const { return m_completed ? 0 : 1; }
+    // The process exit status (exit_status.h): 0 only after the completion
+    // message.
+    int exitStatus() const { return m_exitStatus; }
 
     // Caption of every message box; replaced by the dialog with its title.
     std::u16string m_pszAppName;
@@ -42,5 +44,5 @@ public:
 private:
     platform::ProgressWindow& m_window;
     bool (*m_adminGate)();
-    bool m_completed = false;
+    int m_exitStatus = ExitOther;
 };

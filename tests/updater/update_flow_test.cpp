@@ -100,7 +100,11 @@ TEST_F(UpdateFlow, InstallationCheck) {
                       : platform::kMbOk | platform::kMbIconWarning);
         EXPECT_EQ(run.dlg.m_installDir, c.installDir);
         EXPECT_EQ(run.window.endCount, 1);
-        EXPECT_FALSE(run.dlg.completed());
+        // The confirmation is not answered (no answers given): No.
+        const int expected = c.message == kNotInstalled ? ExitNotInstalled
+                             : c.message == kWrongVersion ? ExitOtherVersion
+                                                          : ExitDeclined;
+        EXPECT_EQ(run.dlg.exitStatus(), expected);
     }
 }
 
@@ -120,7 +124,7 @@ TEST_F(UpdateFlow, SuccessSavesTheLogAndTheVersion) {
     EXPECT_EQ(d.window.messages[0].caption, d.app.m_pszAppName);
     EXPECT_EQ(d.window.statusHistory,
               (std::vector<std::u16string>{u"状態：ファイルのコピー中", u"状態：完了"}));
-    EXPECT_TRUE(d.dlg.completed());
+    EXPECT_EQ(d.dlg.exitStatus(), ExitCompleted);
     EXPECT_EQ(d.window.endCount, 1);
     EXPECT_EQ(readFile(product.install("VERSION")), "1.1");
     EXPECT_EQ(readFile(product.install("data/a.dat")), "A");
@@ -138,7 +142,7 @@ TEST_F(UpdateFlow, NoTouchesNothing) {
     EXPECT_EQ(d.texts(), (std::vector<std::u16string>{kConfirm, u"アップデートを中断します。"}));
     EXPECT_TRUE(d.window.statusHistory.empty());  // still the template's text
     EXPECT_EQ(treeChanges(before, treeOf(product.dir.path())), "");
-    EXPECT_FALSE(d.dlg.completed());
+    EXPECT_EQ(d.dlg.exitStatus(), ExitDeclined);
 }
 
 TEST_F(UpdateFlow, LoadFailuresComeBeforeTheQuestion) {
@@ -169,6 +173,7 @@ TEST_F(UpdateFlow, LoadFailuresComeBeforeTheQuestion) {
         run.dlg.CheckInstallation();
         EXPECT_EQ(run.texts(), std::vector<std::u16string>{c.message});
         EXPECT_TRUE(run.window.statusHistory.empty());
+        EXPECT_EQ(run.dlg.exitStatus(), ExitDataFileRefused);
     }
 }
 
@@ -185,7 +190,7 @@ TEST_F(UpdateFlow, LogThatCannotBeSaved) {
     EXPECT_EQ(readFile(product.install("uninst.log")), oldLog);
     EXPECT_EQ(readFile(product.install("VERSION")), "1.0");
     EXPECT_EQ(readFile(product.install("b.dat")), "B");  // copies stay
-    EXPECT_FALSE(d.dlg.completed());
+    EXPECT_EQ(d.dlg.exitStatus(), ExitUpdateFailed);
 }
 
 TEST_F(UpdateFlow, VersionThatCannotBeWritten) {
@@ -200,7 +205,7 @@ TEST_F(UpdateFlow, VersionThatCannotBeWritten) {
     EXPECT_EQ(readFile(product.install("VERSION")), "1.0");
     EXPECT_NE(readFile(product.install("uninst.log")).find("C:/Games/Sample/b.dat"),
               std::string::npos);  // saved before
-    EXPECT_FALSE(d.dlg.completed());
+    EXPECT_EQ(d.dlg.exitStatus(), ExitUpdateFailed);
 }
 
 }  // namespace
