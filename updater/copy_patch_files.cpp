@@ -5,6 +5,7 @@
 #include "platform/file_ops.h"
 #include "platform/message_box.h"
 #include "runtime/path_form.h"
+#include "sexpr/reader.h"
 #include "updater/patcher_dlg.h"
 #include "updater/update_messages.h"
 
@@ -34,6 +35,11 @@ bool SetFileTimes(const std::u16string& path, std::int32_t fileTime) {
                                   static_cast<std::uint64_t>(fileTimeValue(fileTime)));
 }
 
+bool readableInLog(const std::u16string& loggedPath) {
+    return loggedPath.size() <= tokenizer::kMaxStringLength &&
+           loggedPath.find(u'"') == std::u16string::npos;
+}
+
 bool leavesInstallFolder(const std::u16string& path) {
     std::size_t start = 0;
     for (std::size_t i = 0; i <= path.size(); ++i) {
@@ -60,8 +66,10 @@ bool CPatcherDlg::CopyPatchFiles() {
     // Our own reference: the group stays alive for the whole run.
     const PatchGroupHandle group = m_fileList.find(0);
     bool listSound = group != nullptr;
-    for (std::size_t i = 0; listSound && i < group->size(); ++i)
-        listSound = !leavesInstallFolder((*group)[i].path);
+    for (std::size_t i = 0; listSound && i < group->size(); ++i) {
+        const std::u16string& path = (*group)[i].path;
+        listSound = !leavesInstallFolder(path) && readableInLog(m_installDir + u"/" + path);
+    }
     if (!listSound) {
         SetStatus(kStatusAborted);
         ShowMessage(kListError, platform::kMbOk);
@@ -69,7 +77,8 @@ bool CPatcherDlg::CopyPatchFiles() {
         return false;
     }
 
-    for (const std::u16string& prefix : folderPrefixes(*group)) {
+    const std::set<std::u16string> prefixes = folderPrefixes(*group);
+    for (const std::u16string& prefix : prefixes) {
         const std::u16string folder = m_installDir + u"/" + prefix;
         const unsigned result = platform::createDirectoryWithParents(withBackslashes(folder));
         if (result != platform::kErrorSuccess && result != platform::kErrorAlreadyExists) {
@@ -80,6 +89,10 @@ bool CPatcherDlg::CopyPatchFiles() {
         }
         m_uninstallLog.addDir(folder);
     }
+
+    // What a killed run of ours left in the folders it writes goes first.
+    platform::removeStaleTemporaries(m_installDir);
+    for (const std::u16string& prefix : prefixes) platform::removeStaleTemporaries(m_installDir + u"/" + prefix);
 
     for (const PatchFileEntry& entry : *group) {
         m_window.addProgressLine(withBackslashes(entry.path));

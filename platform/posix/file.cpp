@@ -16,6 +16,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/posix/file_descriptor.h"
 #include "platform/posix/native_path.h"
 #include "platform/posix/share_lock.h"
 
@@ -294,6 +295,18 @@ int checkOpenedFile(int fd, bool write) {
 }
 
 }  // namespace
+
+namespace posix {
+
+File writableFileOn(int fd, bool text) {
+    auto impl = std::make_unique<File::Impl>();
+    impl->text = text;
+    impl->writable = true;
+    impl->fd = fd;
+    return File(std::move(impl));
+}
+
+}  // namespace posix
 
 File sharedOpen(const std::u16string& path, const char* mode, Share share, int* errorNumber) {
     Mode m;

@@ -3,6 +3,7 @@
 // through sharedOpen are respected as on Windows.
 #include "platform/file_ops.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "platform/posix/native_path.h"
+#include "platform/posix/new_file_beside.h"
 #include "platform/posix/share_lock.h"
 #include "platform/posix/utf8.h"
 #include "platform/posix/windows_error_code.h"
@@ -38,22 +40,6 @@ private:
 };
 
 bool isReadOnly(const struct stat& info) { return (info.st_mode & S_IWUSR) == 0; }
-
-std::string siblingSuffix() {
-    static std::atomic<unsigned> counter{0};
-    return ".tmp" + std::to_string(getpid()) + "." + std::to_string(counter++);
-}
-
-// Creates a new temporary file beside `name`; its name goes to `tempName`.
-// Returns the descriptor, or -1 with errno set.
-int createSibling(const std::string& name, std::string& tempName) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tempName = name + siblingSuffix();
-        const int fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
 
 // Copies everything from `in` to `out` in the kernel where it can; 0 or an
 // error number.
@@ -102,6 +88,8 @@ unsigned holdDestination(const std::string& name, ShareHold& hold) {
     struct stat info {};
     if (stat(name.c_str(), &info) != 0) return errno == ENOENT ? 0 : windowsErrorFromErrno(errno, kErrorPathNotFound);
     if (S_ISDIR(info.st_mode) || isReadOnly(info)) return kErrorAccessDenied;
+    // A file the caller may not write is not the caller's to replace.
+    if (faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0) return kErrorAccessDenied;
     if (const int error = hold.open(name, O_RDWR); error != 0) return windowsErrorFromErrno(error, kErrorPathNotFound);
     const int error = hold.take({false, true, Share::DenyNone});
     if (error == EACCES) return kErrorSharingViolation;
@@ -110,32 +98,28 @@ unsigned holdDestination(const std::string& name, ShareHold& hold) {
 
 unsigned copyOverwrite(const std::string& from, const std::string& to) {
     ShareHold source;
-    if (const int error = source.open(from, O_RDONLY); error != 0) return missingSourceError(from, error);
+    // Non-blocking, so that a FIFO standing as the source cannot hang us.
+    if (const int error = source.open(from, O_RDONLY | O_NONBLOCK); error != 0) return missingSourceError(from, error);
     if (const int error = source.take({true, false, Share::DenyWrite}); error != 0) {
         return error == EACCES ? kErrorSharingViolation : windowsErrorFromErrno(error, kErrorFileNotFound);
     }
     struct stat info {};
     if (fstat(source.fd(), &info) != 0) return windowsErrorFromErrno(errno, kErrorFileNotFound);
-    if (S_ISDIR(info.st_mode)) return kErrorAccessDenied;
+    // Only a file's content is copied: a folder, a device or a FIFO is not
+    // a patch file (a device could even be endless).
+    if (!S_ISREG(info.st_mode)) return kErrorAccessDenied;
 
     ShareHold destination;
     if (const unsigned code = holdDestination(to, destination); code != 0) return code;
 
-    std::string tempName;
-    Descriptor temp(createSibling(to, tempName));
-    if (temp.get() < 0) return windowsErrorFromErrno(errno, kErrorPathNotFound);
-    int error = fillCopy(source.fd(), info, temp.get());
-    if (error == 0 && rename(tempName.c_str(), to.c_str()) != 0) error = errno;
-    if (error != 0) {
-        unlink(tempName.c_str());
+    NewFileBeside copy;
+    if (const int error = copy.create(folderOf(to), 0600); error != 0) {
         return windowsErrorFromErrno(error, kErrorPathNotFound);
     }
-    return 0;
-}
-
-bool flushFolder(const std::string& folder) {
-    Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return fd.get() >= 0 && fsync(fd.get()) == 0;
+    int error = fillCopy(source.fd(), info, copy.fd());
+    if (error == 0) error = copy.placeAs(to);
+    if (error == 0) error = copy.close();
+    return error == 0 ? 0 : windowsErrorFromErrno(error, kErrorPathNotFound);
 }
 
 // FILETIME to the POSIX time of the same instant.
@@ -184,27 +168,6 @@ bool setFileTimes(const std::u16string& path, std::uint64_t fileTime) {
     return futimens(hold.fd(), times) == 0;
 }
 
-bool replaceFileAtomically(const std::u16string& source, const std::u16string& target) {
-    const std::string from = nativePath(source);
-    const std::string to = nativePath(target);
-    ShareHold hold;
-    struct stat info {};
-    if (stat(to.c_str(), &info) == 0) {
-        if (S_ISDIR(info.st_mode) || isReadOnly(info)) return false;
-        // No access of our own, every access denied to others: refused while
-        // anyone has the file open, and nobody gets in until the rename.
-        if (hold.open(to, O_RDONLY) != 0 || hold.take({false, false, Share::DenyReadWrite}) != 0) return false;
-        // Saving new content changes neither who owns the file nor who may
-        // read it; the owner can only be kept when we may give files away.
-        if (chmod(from.c_str(), info.st_mode & 07777) != 0) return false;
-        if (lchown(from.c_str(), info.st_uid, info.st_gid) != 0 && errno != EPERM) return false;
-    } else if (errno != ENOENT) {
-        return false;
-    }
-    if (rename(from.c_str(), to.c_str()) != 0) return false;
-    return flushFolder(folderOf(to));
-}
-
 bool removeFile(const std::u16string& path) {
     const std::string name = nativePath(path);
     struct stat info {};
@@ -220,12 +183,35 @@ bool removeFile(const std::u16string& path) {
 
 std::u16string uniqueSiblingName(const std::u16string& path) {
     const std::string name = nativePath(path);
+    static std::atomic<unsigned> counter{0};
     for (;;) {
-        const std::string suffix = siblingSuffix();
+        const std::string suffix = ".tmp" + std::to_string(getpid()) + "." + std::to_string(counter++);
         struct stat info {};
         // Also when the folder cannot be searched: creating the file will say so.
         if (lstat((name + suffix).c_str(), &info) != 0) return path + fromUtf8(suffix);
     }
+}
+
+bool removeStaleTemporaries(const std::u16string& folder) {
+    const std::string name = nativePath(folder);
+    DIR* listing = opendir(name.c_str());
+    if (listing == nullptr) return errno == ENOENT;
+    const int fd = dirfd(listing);
+    bool removedAll = true;
+    while (const dirent* entry = readdir(listing)) {
+        if (!isTemporaryName(entry->d_name)) continue;
+        struct stat info {};
+        // Our temporary files only: never a link or a folder of that name.
+        if (fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (unlinkat(fd, entry->d_name, 0) != 0) removedAll = false;
+    }
+    closedir(listing);
+    return removedAll;
+}
+
+bool flushFileSystem(const std::u16string& path) {
+    Descriptor fd(::open(nativePath(path).c_str(), O_RDONLY | O_CLOEXEC));
+    return fd.get() >= 0 && syncfs(fd.get()) == 0;
 }
 
 }  // namespace platform

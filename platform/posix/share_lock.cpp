@@ -93,8 +93,11 @@ int acquireShare(int fd, const ShareRequest& request) {
     return error;
 }
 
-ShareHold::~ShareHold() {
+ShareHold::~ShareHold() { close(); }
+
+void ShareHold::close() {
     if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
 }
 
 int ShareHold::open(const std::string& name, int flags) {

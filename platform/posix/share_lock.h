@@ -47,6 +47,8 @@ public:
     // or the error of the lock calls.
     int take(const ShareRequest& request) { return acquireShare(fd_, request); }
     int fd() const { return fd_; }
+    // Gives the marks up (closes the descriptor).
+    void close();
 
 private:
     int fd_ = -1;

@@ -301,34 +301,7 @@ TEST_F(FileOpsTest, SetFileTimesNeedsAWritableFileNobodyHolds) {
     EXPECT_EQ(statOf(name).st_mtim.tv_sec, 1000);
 }
 
-// ---- replaceFileAtomically, removeFile, uniqueSiblingName
-
-TEST_F(FileOpsTest, ReplaceFileAtomically) {
-    const std::string target = dir.file("uninst.log");
-    const std::string fresh = dir.file("uninst.log.new");
-    ASSERT_TRUE(writeFile(fresh, "new"));
-    EXPECT_TRUE(platform::replaceFileAtomically(wide(fresh), wide(target)));  // no target yet
-    EXPECT_EQ(readFile(target), "new");
-    EXPECT_FALSE(fileExists(fresh));
-
-    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
-    ASSERT_TRUE(writeFile(fresh, "newer"));
-    for (Share share : {Share::DenyNone, Share::DenyWrite, Share::DenyReadWrite}) {
-        platform::File reader = sharedOpen(wide(target), "rbS", share);
-        ASSERT_TRUE(reader.isOpen());
-        EXPECT_FALSE(platform::replaceFileAtomically(wide(fresh), wide(target)));
-    }
-    EXPECT_EQ(readFile(target), "new");
-    EXPECT_EQ(readFile(fresh), "newer");
-
-    ASSERT_EQ(chmod(target.c_str(), 0444), 0);
-    EXPECT_FALSE(platform::replaceFileAtomically(wide(fresh), wide(target)));
-    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
-    EXPECT_TRUE(platform::replaceFileAtomically(wide(fresh), wide(target)));
-    EXPECT_EQ(readFile(target), "newer");
-    EXPECT_EQ(statOf(target).st_mode & 07777, 0640u);  // kept from the old file
-    EXPECT_FALSE(platform::replaceFileAtomically(wide(fresh), wide(target)));  // source gone
-}
+// ---- removeFile, uniqueSiblingName, removeStaleTemporaries
 
 TEST_F(FileOpsTest, RemoveFile) {
     const std::string name = dir.file("f");
@@ -355,6 +328,28 @@ TEST_F(FileOpsTest, UniqueSiblingNamesAreFreshNamesBesideThePath) {
         EXPECT_EQ(name.find(u'/', path.size()), std::u16string::npos);
         EXPECT_FALSE(fileExists(platform::toUtf8(name)));
     }
+}
+
+TEST_F(FileOpsTest, RemoveStaleTemporariesTakesOnlyOurTemporaryNames) {
+    const char* ours[] = {".tamblor-12-0.tmp", ".tamblor-4242-17.tmp"};
+    const char* others[] = {"data.tmp", ".tamblor-x-1.tmp", ".tamblor-1-2.tmp.keep", "tamblor-1-2.tmp",
+                            ".tamblor--1.tmp", "uninst.log.tmp12.0"};
+    for (const char* name : ours) ASSERT_TRUE(writeFile(dir.file(name), "x"));
+    for (const char* name : others) ASSERT_TRUE(writeFile(dir.file(name), "x"));
+    ASSERT_EQ(mkdir(dir.file(".tamblor-7-7.tmp").c_str(), 0755), 0);                 // a folder
+    ASSERT_EQ(symlink("data.tmp", dir.file(".tamblor-8-8.tmp").c_str()), 0);         // a link
+    EXPECT_TRUE(platform::removeStaleTemporaries(wide(dir.path())));
+    for (const char* name : ours) EXPECT_FALSE(fileExists(dir.file(name))) << name;
+    for (const char* name : others) EXPECT_TRUE(fileExists(dir.file(name))) << name;
+    struct stat info {};
+    EXPECT_EQ(lstat(dir.file(".tamblor-7-7.tmp").c_str(), &info), 0);
+    EXPECT_EQ(lstat(dir.file(".tamblor-8-8.tmp").c_str(), &info), 0);
+    EXPECT_TRUE(platform::removeStaleTemporaries(wide(dir.file("missing"))));
+}
+
+TEST_F(FileOpsTest, FlushFileSystem) {
+    EXPECT_TRUE(platform::flushFileSystem(wide(dir.path())));
+    EXPECT_FALSE(platform::flushFileSystem(wide(dir.file("missing"))));
 }
 
 }  // namespace

@@ -1,0 +1,94 @@
+#include "platform/posix/new_file_beside.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
+namespace platform::posix {
+namespace {
+
+constexpr char kPrefix[] = ".tamblor-";
+constexpr char kSuffix[] = ".tmp";
+
+std::string temporaryName(const std::string& folder) {
+    static std::atomic<unsigned> counter{0};
+    return folder + "/" + kPrefix + std::to_string(getpid()) + "-" + std::to_string(counter++) +
+           kSuffix;
+}
+
+bool digitsBetween(const std::string& text, std::size_t from, std::size_t to) {
+    if (from >= to) return false;
+    for (std::size_t i = from; i < to; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+    }
+    return true;
+}
+
+// File systems without unnamed files answer O_TMPFILE with one of these.
+bool noUnnamedFiles(int error) {
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOSYS;
+}
+
+}  // namespace
+
+bool isTemporaryName(const std::string& name) {
+    const std::size_t prefix = sizeof kPrefix - 1;
+    const std::size_t suffix = sizeof kSuffix - 1;
+    if (name.size() < prefix + suffix + 3 || name.compare(0, prefix, kPrefix) != 0) return false;
+    if (name.compare(name.size() - suffix, suffix, kSuffix) != 0) return false;
+    const std::size_t dash = name.find('-', prefix);
+    const std::size_t end = name.size() - suffix;
+    return dash != std::string::npos && dash < end && digitsBetween(name, prefix, dash) &&
+           digitsBetween(name, dash + 1, end);
+}
+
+NewFileBeside::~NewFileBeside() {
+    close();
+    if (!placed_ && !temporary_.empty()) unlink(temporary_.c_str());
+}
+
+int NewFileBeside::create(const std::string& folder, mode_t mode) {
+    folder_ = folder;
+    fd_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+    if (fd_ >= 0) return 0;
+    if (!noUnnamedFiles(errno)) return errno;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = temporaryName(folder);
+        fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd_ >= 0) {
+            temporary_ = name;
+            return 0;
+        }
+        if (errno != EEXIST) return errno;
+    }
+    return EEXIST;
+}
+
+int NewFileBeside::placeAs(const std::string& target) {
+    if (temporary_.empty()) {
+        // An unnamed file gets a temporary name first: linkat cannot
+        // replace, rename can. Only a kill between the two leaves the name.
+        const std::string name = temporaryName(folder_);
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0) return errno;
+        temporary_ = name;
+    }
+    if (rename(temporary_.c_str(), target.c_str()) != 0) return errno;
+    placed_ = true;
+    return 0;
+}
+
+int NewFileBeside::close() {
+    if (fd_ < 0) return 0;
+    const int fd = fd_;
+    fd_ = -1;
+    if (!owned_) return 0;
+    return ::close(fd) == 0 || errno == EINTR ? 0 : errno;
+}
+
+}  // namespace platform::posix
