@@ -69,6 +69,16 @@ int fillCopy(int in, const struct stat& source, int out) {
     return 0;
 }
 
+// The same into an existing file of someone else's: its mode and time stay
+// where only the owner may change them.
+int fillInPlace(int in, const struct stat& source, int out) {
+    if (const int error = copyData(in, out); error != 0) return error;
+    if (fchmod(out, source.st_mode & 0777) != 0 && errno != EPERM) return errno;
+    const timespec times[2] = {{0, UTIME_OMIT}, source.st_mtim};
+    if (futimens(out, times) != 0 && errno != EPERM) return errno;
+    return 0;
+}
+
 // Folder part of a native name, for flushing a rename.
 std::string folderOf(const std::string& name) {
     const std::size_t slash = name.rfind('/');
@@ -114,7 +124,12 @@ unsigned copyOverwrite(const std::string& from, const std::string& to) {
 
     NewFileBeside copy;
     if (const int error = copy.create(folderOf(to), 0600); error != 0) {
-        return windowsErrorFromErrno(error, kErrorPathNotFound);
+        // A folder that takes no new file: an existing destination the
+        // caller may write is overwritten in place, as CopyFileW would.
+        const bool inPlace = destination.fd() >= 0 && (error == EACCES || error == EPERM || error == EROFS);
+        if (!inPlace) return windowsErrorFromErrno(error, kErrorPathNotFound);
+        const int written = ftruncate(destination.fd(), 0) == 0 ? fillInPlace(source.fd(), info, destination.fd()) : errno;
+        return written == 0 ? 0 : windowsErrorFromErrno(written, kErrorPathNotFound);
     }
     int error = fillCopy(source.fd(), info, copy.fd());
     if (error == 0) error = copy.placeAs(to);
