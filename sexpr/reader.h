@@ -30,12 +30,18 @@ constexpr std::size_t kMaxStringLength = 2970;
 // twice or more", or stays empty after a length error (logged at LOG_WARN
 // as "識別子が長すぎます(%s...)\n" / "文字列が長すぎます(%s...)\n") or
 // when memory ran out. Cells made so far stay in the pool either way.
+// The pool keeps the text (`pool.sourceText()`): symbols and strings refer
+// to their characters in it. Given a text to keep, the pool shares it and
+// copies nothing; given one to look at, it keeps a copy.
+bool parseText(CellPool& pool, SharedText text);
+bool parseText(CellPool& pool, std::u16string&& text);
 bool parseText(CellPool& pool, const char16_t* text);
 inline bool parseText(CellPool& pool, const std::u16string& text) {
     return parseText(pool, text.c_str());
 }
 
-// First stage: appends the tokens of `text[0..length)` to `tokens`. False
+// First stage: appends the tokens of `text[0..length)` to `tokens`; their
+// texts refer into `text`, which must live as long as they are used. False
 // after a length error (logged) or when memory ran out.
 bool tokenize(CellPool& pool, const char16_t* text, std::size_t length,
               TokenList& tokens);

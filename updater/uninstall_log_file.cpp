@@ -7,6 +7,8 @@
 bool CPatcherDlg::LoadUninstallLog(const std::u16string& path) {
     CellPool pool;
     if (!LoadDataTree(path, pool)) return false;
+    // The log keeps its strings where the reader left them, in the text.
+    m_uninstallLog.shareText(pool.sourceText());
     // The first datum is the log; further data are ignored.
     tokenizer::Cell* first = nullptr;
     if (pool.root != nullptr && pool.root->kind == tokenizer::Pair)
