@@ -135,6 +135,9 @@ bool parseKept(CellPool& pool, const std::u16string& text) {
     // The text ends at its first NUL.
     const std::size_t length = findUnit(text.c_str(), 0, text.size(), u'\0');
     if (!tokenize(pool, text.c_str(), length, tokens)) return false;
+    // Building makes at most one pair a token: room for all of them at
+    // once (or, failing that, as it goes).
+    pool.cells.reserve(pool.cells.size() + tokens.size());
     return buildTree(pool, tokens);
 }
 

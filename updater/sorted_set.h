@@ -30,13 +30,24 @@ T* sortUnique(T* first, T* last, Less less) {
     return std::unique(first, last, same);
 }
 
+// One pass tells a sorted run, with or without repeats, from one that
+// needs sorting; the common case of a log written by the updater.
 inline std::u16string_view* sortUnique(std::u16string_view* first, std::u16string_view* last,
-                                       UnitsLess less) {
-    if (std::is_sorted(first, last, less)) return std::unique(first, last);
-    const auto after = [&less](std::u16string_view a, std::u16string_view b) { return less(b, a); };
-    if (!std::is_sorted(first, last, after)) return sortUniqueUnitStrings(first, last);
-    std::reverse(first, last);
-    return std::unique(first, last);
+                                       UnitsLess) {
+    bool repeats = false;
+    for (std::u16string_view* at = first; at + 1 < last; ++at) {
+        const int order = compareUnits(at[0], at[1]);
+        if (order > 0) {
+            const auto after = [](std::u16string_view a, std::u16string_view b) {
+                return compareUnits(b, a) < 0;
+            };
+            if (!std::is_sorted(first, last, after)) return sortUniqueUnitStrings(first, last);
+            std::reverse(first, last);
+            return std::unique(first, last);
+        }
+        repeats = repeats || order == 0;
+    }
+    return repeats ? std::unique(first, last) : last;
 }
 
 template <class T, class Less>

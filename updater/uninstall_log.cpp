@@ -224,6 +224,10 @@ bool UninstallLog::fromTree(Cell* datum) {
 
 Cell* UninstallLog::toTree(CellPool& pool) const {
     if (lost_) return nullptr;
+    // Three cells a path, more for registry items, 12 for the sections:
+    // room for all of them at once (or, failing that, as they come).
+    pool.cells.reserve(pool.cells.size() + 3 * (files.size() + dirs.size()) +
+                       7 * regValues.size() + 5 * regSubkeys.size() + 12);
     Cell* fileItems = nullptr;
     Cell* dirItems = nullptr;
     Cell* regItems = nullptr;
