@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/posix/folder.h"
 #include "platform/posix/native_path.h"
 #include "platform/posix/share_lock.h"
 #include "platform/posix/utf8.h"
@@ -41,28 +42,42 @@ bool isReadOnly(const struct stat& info) { return (info.st_mode & S_IWUSR) == 0;
 
 std::string siblingSuffix() {
     static std::atomic<unsigned> counter{0};
-    return ".tmp" + std::to_string(getpid()) + "." + std::to_string(counter++);
+    static const std::string process = std::to_string(getpid());  // one call, not one a file
+    return ".tmp" + process + "." + std::to_string(counter++);
 }
 
-// Creates a new temporary file beside `name`; its name goes to `tempName`.
+// A file as a name below a folder: a directory descriptor of an open
+// Folder, or AT_FDCWD with a whole native path.
+struct Place {
+    int folder;
+    std::string name;
+};
+
+// Creates a new temporary file beside `at`; its name goes to `tempName`.
 // Returns the descriptor, or -1 with errno set.
-int createSibling(const std::string& name, std::string& tempName) {
+int createSibling(const Place& at, std::string& tempName) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempName = name + siblingSuffix();
-        const int fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        tempName = at.name + siblingSuffix();
+        const int fd = ::openat(at.folder, tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
 }
 
 // Copies everything from `in` to `out` in the kernel where it can; 0 or an
-// error number.
-int copyData(int in, int out) {
+// error number. Stops once `size` bytes are copied, without the call that
+// would report the end; a source that shrinks meanwhile ends it earlier.
+int copyData(int in, int out, off_t size) {
     bool kernelCopy = true;
+    off_t copied = 0;
     for (;;) {
+        if (size > 0 && copied >= size) return 0;
         const ssize_t n = kernelCopy ? copy_file_range(in, nullptr, out, nullptr, std::size_t{1} << 30, 0)
                                      : sendfile(out, in, nullptr, std::size_t{1} << 30);
-        if (n > 0) continue;
+        if (n > 0) {
+            copied += n;
+            continue;
+        }
         if (n == 0) return 0;
         if (errno == EINTR) continue;
         // Older kernels and some file systems cannot copy between these two.
@@ -74,69 +89,14 @@ int copyData(int in, int out) {
     }
 }
 
-// The file data, mode and time of `in` into the new file `out`.
-int fillCopy(int in, const struct stat& source, int out) {
-    if (const int error = copyData(in, out); error != 0) return error;
-    if (fchmod(out, source.st_mode & 0777) != 0) return errno;
-    const timespec times[2] = {{0, UTIME_OMIT}, source.st_mtim};
-    if (futimens(out, times) != 0) return errno;
-    return 0;
-}
-
-// Folder part of a native name, for flushing a rename.
-std::string folderOf(const std::string& name) {
-    const std::size_t slash = name.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : name.substr(0, slash);
-}
-
-// Windows tells a missing file (2) from a missing folder (3).
-unsigned missingSourceError(const std::string& name, int error) {
-    struct stat folder {};
-    if (error == ENOENT && stat(folderOf(name).c_str(), &folder) != 0) return kErrorPathNotFound;
-    return windowsErrorFromErrno(error, kErrorFileNotFound);
-}
-
-// Everything CopyFileW checks of an existing destination; 0 or a code.
-unsigned holdDestination(const std::string& name, ShareHold& hold) {
-    struct stat info {};
-    if (stat(name.c_str(), &info) != 0) return errno == ENOENT ? 0 : windowsErrorFromErrno(errno, kErrorPathNotFound);
-    if (S_ISDIR(info.st_mode) || isReadOnly(info)) return kErrorAccessDenied;
-    if (const int error = hold.open(name, O_RDWR); error != 0) return windowsErrorFromErrno(error, kErrorPathNotFound);
-    const int error = hold.take({false, true, Share::DenyNone});
-    if (error == EACCES) return kErrorSharingViolation;
-    return error == 0 ? 0 : windowsErrorFromErrno(error, kErrorPathNotFound);
-}
-
-unsigned copyOverwrite(const std::string& from, const std::string& to) {
-    ShareHold source;
-    if (const int error = source.open(from, O_RDONLY); error != 0) return missingSourceError(from, error);
-    if (const int error = source.take({true, false, Share::DenyWrite}); error != 0) {
-        return error == EACCES ? kErrorSharingViolation : windowsErrorFromErrno(error, kErrorFileNotFound);
-    }
-    struct stat info {};
-    if (fstat(source.fd(), &info) != 0) return windowsErrorFromErrno(errno, kErrorFileNotFound);
-    if (S_ISDIR(info.st_mode)) return kErrorAccessDenied;
-
-    ShareHold destination;
-    if (const unsigned code = holdDestination(to, destination); code != 0) return code;
-
-    std::string tempName;
-    Descriptor temp(createSibling(to, tempName));
-    if (temp.get() < 0) return windowsErrorFromErrno(errno, kErrorPathNotFound);
-    int error = fillCopy(source.fd(), info, temp.get());
-    if (error == 0 && rename(tempName.c_str(), to.c_str()) != 0) error = errno;
-    if (error != 0) {
-        unlink(tempName.c_str());
-        return windowsErrorFromErrno(error, kErrorPathNotFound);
-    }
-    return 0;
-}
-
-bool flushFolder(const std::string& folder) {
-    Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return fd.get() >= 0 && fsync(fd.get()) == 0;
-}
+// What the new copy gets besides the data: the source's mode and
+// last-write time, or, for the update run, a mode without read-only and
+// the list's times.
+struct Finish {
+    bool plain = false;     // the owner write bit set, as after setFileAttributesNormal
+    bool setTimes = false;  // both times `time`, as after setFileTimes
+    timespec time{};
+};
 
 // FILETIME to the POSIX time of the same instant.
 bool toTimespec(std::uint64_t fileTime, timespec& out) {
@@ -155,10 +115,100 @@ bool toTimespec(std::uint64_t fileTime, timespec& out) {
     return true;
 }
 
+// The file data, mode and times of `in` into the new file `out`.
+int fillCopy(int in, const struct stat& source, int out, const Finish& finish) {
+    if (const int error = copyData(in, out, source.st_size); error != 0) return error;
+    const mode_t mode = (source.st_mode & 0777) | (finish.plain ? S_IWUSR : 0);
+    if (fchmod(out, mode) != 0) return errno;
+    const timespec sourceTimes[2] = {{0, UTIME_OMIT}, source.st_mtim};
+    const timespec listTimes[2] = {finish.time, finish.time};
+    if (futimens(out, finish.setTimes ? listTimes : sourceTimes) != 0) return errno;
+    return 0;
+}
+
+// Folder part of a native name, for flushing a rename.
+std::string folderOf(const std::string& name) {
+    const std::size_t slash = name.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : name.substr(0, slash);
+}
+
+// Windows tells a missing file (2) from a missing folder (3).
+unsigned missingSourceError(const Place& source, int error) {
+    struct stat folder {};
+    if (error == ENOENT && fstatat(source.folder, folderOf(source.name).c_str(), &folder, 0) != 0) {
+        return kErrorPathNotFound;
+    }
+    return windowsErrorFromErrno(error, kErrorFileNotFound);
+}
+
+// Everything CopyFileW checks of an existing destination; 0 or a code. The
+// open itself tells whether there is one, and what it is.
+unsigned holdDestination(const Place& destination, ShareHold& hold) {
+    if (const int error = hold.open(destination.name, O_RDWR, destination.folder); error != 0) {
+        return error == ENOENT ? 0 : windowsErrorFromErrno(error, kErrorPathNotFound);
+    }
+    struct stat info {};
+    if (fstat(hold.fd(), &info) != 0) return windowsErrorFromErrno(errno, kErrorPathNotFound);
+    if (isReadOnly(info)) return kErrorAccessDenied;
+    const int error = hold.take({false, true, Share::DenyNone});
+    if (error == EACCES) return kErrorSharingViolation;
+    return error == 0 ? 0 : windowsErrorFromErrno(error, kErrorPathNotFound);
+}
+
+unsigned copyOverwrite(const Place& from, const Place& to, const Finish& finish) {
+    ShareHold source;
+    if (const int error = source.open(from.name, O_RDONLY, from.folder); error != 0) {
+        return missingSourceError(from, error);
+    }
+    if (const int error = source.take({true, false, Share::DenyWrite}); error != 0) {
+        return error == EACCES ? kErrorSharingViolation : windowsErrorFromErrno(error, kErrorFileNotFound);
+    }
+    struct stat info {};
+    if (fstat(source.fd(), &info) != 0) return windowsErrorFromErrno(errno, kErrorFileNotFound);
+    if (S_ISDIR(info.st_mode)) return kErrorAccessDenied;
+
+    ShareHold destination;
+    if (const unsigned code = holdDestination(to, destination); code != 0) return code;
+
+    std::string tempName;
+    Descriptor temp(createSibling(to, tempName));
+    if (temp.get() < 0) return windowsErrorFromErrno(errno, kErrorPathNotFound);
+    int error = fillCopy(source.fd(), info, temp.get(), finish);
+    if (error == 0 && renameat(to.folder, tempName.c_str(), to.folder, to.name.c_str()) != 0) error = errno;
+    if (error != 0) {
+        unlinkat(to.folder, tempName.c_str(), 0);
+        return windowsErrorFromErrno(error, kErrorPathNotFound);
+    }
+    return 0;
+}
+
+bool flushFolder(const std::string& folder) {
+    Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return fd.get() >= 0 && fsync(fd.get()) == 0;
+}
+
 }  // namespace
 
 bool copyFileOverwrite(const std::u16string& source, const std::u16string& destination, unsigned* error) {
-    const unsigned code = copyOverwrite(nativePath(source), nativePath(destination));
+    const unsigned code = copyOverwrite({AT_FDCWD, nativePath(source)}, {AT_FDCWD, nativePath(destination)}, {});
+    if (error != nullptr) *error = code;
+    return code == 0;
+}
+
+bool copyFileForUpdate(const Folder& sourceFolder, const std::u16string& sourceName,
+                       const Folder& destinationFolder, const std::u16string& destinationName,
+                       std::uint64_t fileTime, unsigned* error) {
+    unsigned code = kErrorPathNotFound;
+    if (sourceFolder.isOpen() && destinationFolder.isOpen()) {
+        Finish finish;
+        finish.plain = true;
+        // A time of 0 leaves the times as they are, an invalid one fails
+        // setFileTimes: the copy keeps its own either way.
+        finish.setTimes = fileTime != 0 && toTimespec(fileTime, finish.time);
+        code = copyOverwrite({sourceFolder.impl()->fd, nativeName(sourceName)},
+                             {destinationFolder.impl()->fd, nativeName(destinationName)}, finish);
+    }
     if (error != nullptr) *error = code;
     return code == 0;
 }
