@@ -14,7 +14,7 @@ namespace {
 // Small trees stay small; large ones soon take blocks big enough that the
 // heap calls do not count.
 constexpr std::size_t kFirstBlockBytes = 16 * 1024;
-constexpr std::size_t kLargestBlockBytes = 1024 * 1024;
+constexpr std::size_t kLargestBlockBytes = 8 * 1024 * 1024;
 constexpr std::size_t kMaxBytes = static_cast<std::size_t>(-1) / 2;
 
 }  // namespace

@@ -9,7 +9,9 @@
 # run the installation gets its log back as generated (not timed).
 # Goals: tamblor at most 1/8 of Guile's time on 100,000 entries, sorted or
 # shuffled; shuffled at most 1.5 x sorted; 1,000,000 at most 13 x 100,000;
-# peak memory at most 10 x the log file.
+# peak memory at most 10 x the log file. Then bad input, tamblor alone:
+# entries in reverse order and one entry repeated, 100,000 and 1,000,000
+# times, whose cost must grow no faster (at most 13 x).
 #
 # Usage: bench/update_run/log.sh BUILD_DIR [ROUNDS]
 # (build first: cmake --build BUILD_DIR --target tamblor update_run_make_log;
@@ -68,3 +70,17 @@ memory_growth="$(awk -v a="$(median 2 "$work/shuffled-1000000.tamblor")" -v b="$
 echo "shuffled / sorted (100,000), tamblor = $shuffled, goal at most 1.5: $(verdict "$shuffled" 1.5)"
 echo "1,000,000 / 100,000 (shuffled), tamblor time = $growth, goal at most 13: $(verdict "$growth" 13); Guile: $guile_growth"
 echo "1,000,000 / 100,000 (shuffled), tamblor peak memory = $memory_growth"
+
+for how in reverse same; do
+    for entries in 100000 1000000; do
+        name="$how-$entries"
+        data="$work/$name"
+        "$build/bench/update_run/update_run_make_log" "$data" "$entries" "$how" > /dev/null
+        cp "$build/updater/tamblor" "$data/patch/"
+        for ((i = 0; i < rounds; ++i)); do run_tamblor "$work/$name.tamblor" "$data"; done
+        rm -rf "$data"
+    done
+    growth="$(ratio_of "$how-1000000" "$how-100000")"
+    echo "$how: tamblor $(median 1 "$work/$how-100000.tamblor") s and $(median 1 "$work/$how-1000000.tamblor") s;" \
+        "1,000,000 / 100,000 = $growth, goal at most 13: $(verdict "$growth" 13)"
+done

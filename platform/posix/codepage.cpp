@@ -5,6 +5,8 @@
 // (a character is representable only if its bytes decode back to it).
 #include "platform/codepage.h"
 
+#include "platform/posix/large_pages.h"
+
 #include <iconv.h>
 
 #include <array>
@@ -192,7 +194,10 @@ std::u16string multiByteToWide(const char* bytes, std::size_t count) {
     const Tables& t = tables();
     const auto* p = reinterpret_cast<const unsigned char*>(bytes);
     const unsigned char* const last = p + count;
-    std::u16string out(count, u'\0');
+    std::u16string out;
+    out.reserve(count);
+    preferLargePages(out.data(), count * sizeof(char16_t));
+    out.resize(count);
     char16_t* o = out.data();
     while (p < last) {
         p = widenAscii(p, last, o);
