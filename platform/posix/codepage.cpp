@@ -4,8 +4,8 @@
 // exactly: U+30FB for what cannot be decoded, and no best fit when encoding
 // (a character is representable only if its bytes decode back to it).
 #include "platform/codepage.h"
+#include "platform/heap.h"
 
-#include "platform/posix/large_pages.h"
 
 #include <iconv.h>
 

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "platform/posix/large_pages.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,6 @@
-#include "platform/posix/large_pages.h"
+// Large pages on Linux: transparent huge pages, which a system set to
+// "madvise" gives only to ranges that ask for them.
+#include "platform/heap.h"
 
 #include <sys/mman.h>
 
