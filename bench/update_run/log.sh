@@ -19,10 +19,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/measure.sh"
-build="$(cd "${1:?usage: log.sh BUILD_DIR [ROUNDS]}" && pwd)"
-rounds="${2:-5}"
-work="$(mktemp -d /tmp/log-bench-XXXXXX)"
-trap 'rm -rf "$work"' EXIT
+start_bench log.sh 5 "$@"
 guile_read="$here/../sexpr_io/guile_read.scm"
 installed="install/drive_c/Games/Example Corp/Sample"
 

@@ -24,9 +24,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/update_run/bench_product.h"
+
 namespace fs = std::filesystem;
 
 namespace {
+
+using bench::writeBytes;
 
 const char* const kWords[] = {"data",    "textures", "sound",   "models", "scripts",
                               "locale",  "shaders",  "maps",    "movies", "fonts",
@@ -111,12 +115,6 @@ std::string logText(long entries, const std::string& how) {
     return text + "))";
 }
 
-bool writeBytes(const fs::path& path, const std::string& content) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    return static_cast<bool>(out);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -141,15 +139,7 @@ int main(int argc, char** argv) {
     ok = ok && writeBytes(patch / "files" / kPatchFile, "read me\n");
     ok = ok && writeBytes(patch / "patcher.lst",
                           "(file (0 (\"" + std::string(kPatchFile) + "\" 8 1765800000 0)))\n");
-    ok = ok && writeBytes(patch / "patcher.ini",
-                          "[setup]\r\nproduct_title=Bench\r\nproduct_key=BenchKey\r\n"
-                          "old_version_key=1.0\r\nnew_version_key=1.0\r\npatch_root=files\r\n");
-    ok = ok && writeBytes(prefix / "system.reg",
-                          "WINE REGISTRY Version 2\n\n#arch=win64\n\n"
-                          "[Software\\\\Wow6432Node\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\"
-                          "Uninstall\\\\BenchKey] 1765790000\n"
-                          "\"InstallLocation\"=\"C:\\\\Games\\\\Example Corp\\\\Sample\"\n"
-                          "\"UninstallString\"=\"C:\\\\Games\\\\Sample\\\\uninstall.exe\"\n");
+    ok = ok && bench::writeProduct(patch, prefix, "C:\\Games\\Example Corp\\Sample");
     if (!ok) {
         std::fprintf(stderr, "writing the data failed\n");
         return 1;

@@ -12,9 +12,13 @@
 #include <fstream>
 #include <string>
 
+#include "bench/update_run/bench_product.h"
+
 namespace fs = std::filesystem;
 
 namespace {
+
+using bench::writeBytes;
 
 constexpr long kFileTime = 1765800000;
 
@@ -29,12 +33,6 @@ struct Shape {
 
 constexpr Shape kSmall{150, 20, 4096, 4, 16u << 20, false};
 constexpr Shape kLarge{0, 0, 0, 4, 64u << 20, true};
-
-bool writeBytes(const fs::path& path, const std::string& content) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    return static_cast<bool>(out);
-}
 
 // Content that differs per file and per version, so nothing is deduplicated.
 std::string filler(std::size_t bytes, unsigned seed) {
@@ -99,15 +97,7 @@ int main(int argc, char** argv) {
     bool ok = writeFiles(shape, out / "patch" / "files", installed, list);
     list += "))\n";
     ok = ok && writeBytes(out / "patch" / "patcher.lst", list);
-    ok = ok && writeBytes(out / "patch" / "patcher.ini",
-                          "[setup]\r\nproduct_title=Bench\r\nproduct_key=BenchKey\r\n"
-                          "old_version_key=1.0\r\nnew_version_key=1.0\r\npatch_root=files\r\n");
-    ok = ok && writeBytes(prefix / "system.reg",
-                          "WINE REGISTRY Version 2\n\n#arch=win64\n\n"
-                          "[Software\\\\Wow6432Node\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\"
-                          "Uninstall\\\\BenchKey] 1765790000\n"
-                          "\"InstallLocation\"=\"C:\\\\Games\\\\Sample\"\n"
-                          "\"UninstallString\"=\"C:\\\\Games\\\\Sample\\\\uninstall.exe\"\n");
+    ok = ok && bench::writeProduct(out / "patch", prefix, "C:\\Games\\Sample");
     ok = ok && writeBytes(installed / "VERSION", "1.0");
     ok = ok && writeBytes(installed / "uninst.log",
                           "((file (\"C:/Games/Sample/uninstall.exe\")) (dir (\"C:/Games/Sample\")) "

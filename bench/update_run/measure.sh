@@ -2,6 +2,15 @@
 # Sourced by patch.sh and log.sh. Needs /usr/bin/time (Debian package
 # "time") for the peak memory.
 
+# start_bench SCRIPT_NAME DEFAULT_ROUNDS BUILD_DIR [ROUNDS]: sets `build`,
+# `rounds` and a scratch folder `work` under /tmp, removed on exit.
+start_bench() {
+    build="$(cd "${3:?usage: $1 BUILD_DIR [ROUNDS]}" && pwd)"
+    rounds="${4:-$2}"
+    work="$(mktemp -d "/tmp/${1%.sh}-bench-XXXXXX")"
+    trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+}
+
 # run_timed OUT_FILE COMMAND...: runs COMMAND (its output discarded) and
 # appends "wall_seconds peak_kib" to OUT_FILE. Fails when COMMAND fails.
 run_timed() {

@@ -14,10 +14,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/measure.sh"
-build="$(cd "${1:?usage: patch.sh BUILD_DIR [ROUNDS]}" && pwd)"
-rounds="${2:-7}"
-work="$(mktemp -d /tmp/patch-bench-XXXXXX)"
-trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+start_bench patch.sh 7 "$@"
 installed=drive_c/Games/Sample
 
 fresh() { rm -rf "$2"; cp -a "$1/install" "$2"; sync; }
