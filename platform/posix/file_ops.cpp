@@ -98,23 +98,6 @@ struct Finish {
     timespec time{};
 };
 
-// FILETIME to the POSIX time of the same instant.
-bool toTimespec(std::uint64_t fileTime, timespec& out) {
-    constexpr std::int64_t kUnitsPerSecond = 10000000;
-    constexpr std::int64_t kUnixEpoch = 116444736000000000;  // 1970-01-01 as a FILETIME
-    if (fileTime > static_cast<std::uint64_t>(INT64_MAX)) return false;
-    const std::int64_t units = static_cast<std::int64_t>(fileTime) - kUnixEpoch;
-    std::int64_t seconds = units / kUnitsPerSecond;
-    std::int64_t remainder = units % kUnitsPerSecond;
-    if (remainder < 0) {  // floor, so that nanoseconds stay positive
-        remainder += kUnitsPerSecond;
-        seconds -= 1;
-    }
-    out.tv_sec = static_cast<time_t>(seconds);
-    out.tv_nsec = static_cast<long>(remainder * 100);
-    return true;
-}
-
 // The file data, mode and times of `in` into the new file `out`.
 int fillCopy(int in, const struct stat& source, int out, const Finish& finish) {
     if (const int error = copyData(in, out, source.st_size); error != 0) return error;
@@ -186,6 +169,23 @@ unsigned copyOverwrite(const Place& from, const Place& to, const Finish& finish)
 bool flushFolder(const std::string& folder) {
     Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return fd.get() >= 0 && fsync(fd.get()) == 0;
+}
+
+// FILETIME to the POSIX time of the same instant.
+bool toTimespec(std::uint64_t fileTime, timespec& out) {
+    constexpr std::int64_t kUnitsPerSecond = 10000000;
+    constexpr std::int64_t kUnixEpoch = 116444736000000000;  // 1970-01-01 as a FILETIME
+    if (fileTime > static_cast<std::uint64_t>(INT64_MAX)) return false;
+    const std::int64_t units = static_cast<std::int64_t>(fileTime) - kUnixEpoch;
+    std::int64_t seconds = units / kUnitsPerSecond;
+    std::int64_t remainder = units % kUnitsPerSecond;
+    if (remainder < 0) {  // floor, so that nanoseconds stay positive
+        remainder += kUnitsPerSecond;
+        seconds -= 1;
+    }
+    out.tv_sec = static_cast<time_t>(seconds);
+    out.tv_nsec = static_cast<long>(remainder * 100);
+    return true;
 }
 
 }  // namespace
