@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/error_codes.h"
@@ -48,6 +49,42 @@ unsigned createDirectoryWithParents(const std::u16string& path);
 // code, on success 0.
 bool copyFileOverwrite(const std::u16string& source, const std::u16string& destination,
                        unsigned* error = nullptr);
+
+// A folder opened once for the update run's copies out of it or into it,
+// so that each copy resolves only the file's own name below it (a
+// directory descriptor on POSIX; the folder's path on Windows). Closed by
+// its destructor; moves, never copies.
+class Folder {
+public:
+    Folder();
+    ~Folder();
+    Folder(Folder&& other) noexcept;
+    Folder& operator=(Folder&& other) noexcept;
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+    // Opens the existing folder `path` ("/" or "\\" between its parts),
+    // closing the one held before; false when it cannot be opened.
+    bool open(const std::u16string& path);
+    bool isOpen() const { return impl_ != nullptr; }
+
+    struct Impl;
+    const Impl* impl() const { return impl_.get(); }
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+// The update run's three steps for one file at once: copyFileOverwrite
+// from `sourceName` in `sourceFolder` to `destinationName` in
+// `destinationFolder` (the same checks, results and codes; both folders
+// open), then what setFileAttributesNormal and setFileTimes(fileTime) do
+// to the copy, whose results the run does not look at. The copy gets its
+// attributes and times before it replaces the destination, where no opener
+// can come between, so those two steps need no checks of their own.
+bool copyFileForUpdate(const Folder& sourceFolder, const std::u16string& sourceName,
+                       const Folder& destinationFolder, const std::u16string& destinationName,
+                       std::uint64_t fileTime, unsigned* error = nullptr);
 
 // SetFileAttributesW(path, FILE_ATTRIBUTE_NORMAL): clears read-only. POSIX
 // has no hidden, system or archive attribute to clear. False when the file

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/posix/update_folder.h"
 #include "platform/posix/native_path.h"
 #include "platform/posix/new_file_beside.h"
 #include "platform/posix/share_lock.h"
@@ -41,14 +42,27 @@ private:
 
 bool isReadOnly(const struct stat& info) { return (info.st_mode & S_IWUSR) == 0; }
 
+// A file as a name below a folder: a directory descriptor of an open
+// Folder, or AT_FDCWD with a whole native path.
+struct Place {
+    int folder;
+    std::string name;
+};
+
 // Copies everything from `in` to `out` in the kernel where it can; 0 or an
-// error number.
-int copyData(int in, int out) {
+// error number. Stops once `size` bytes are copied, without the call that
+// would report the end; a source that shrinks meanwhile ends it earlier.
+int copyData(int in, int out, off_t size) {
     bool kernelCopy = true;
+    off_t copied = 0;
     for (;;) {
+        if (size > 0 && copied >= size) return 0;
         const ssize_t n = kernelCopy ? copy_file_range(in, nullptr, out, nullptr, std::size_t{1} << 30, 0)
                                      : sendfile(out, in, nullptr, std::size_t{1} << 30);
-        if (n > 0) continue;
+        if (n > 0) {
+            copied += n;
+            continue;
+        }
         if (n == 0) return 0;
         if (errno == EINTR) continue;
         // Older kernels and some file systems cannot copy between these two.
@@ -60,26 +74,31 @@ int copyData(int in, int out) {
     }
 }
 
-// The file data, mode and time of `in` into the new file `out`.
-int fillCopy(int in, const struct stat& source, int out) {
-    if (const int error = copyData(in, out); error != 0) return error;
-    if (fchmod(out, source.st_mode & 0777) != 0) return errno;
-    const timespec times[2] = {{0, UTIME_OMIT}, source.st_mtim};
-    if (futimens(out, times) != 0) return errno;
+// What the new copy gets besides the data: the source's mode and
+// last-write time, or, for the update run, a mode without read-only and
+// the list's times.
+struct Finish {
+    bool plain = false;     // the owner write bit set, as after setFileAttributesNormal
+    bool setTimes = false;  // both times `time`, as after setFileTimes
+    timespec time{};
+};
+
+// The file data, mode and times of `in` into `out`. `inPlace`: `out` is
+// an existing file that may be someone else's, whose mode and times only
+// its owner may change; they then stay as they are.
+int fillCopy(int in, const struct stat& source, int out, const Finish& finish, bool inPlace = false) {
+    if (const int error = copyData(in, out, source.st_size); error != 0) return error;
+    const mode_t mode = (source.st_mode & 0777) | (finish.plain ? S_IWUSR : 0);
+    if (fchmod(out, mode) != 0 && !(inPlace && errno == EPERM)) return errno;
+    const timespec sourceTimes[2] = {{0, UTIME_OMIT}, source.st_mtim};
+    const timespec listTimes[2] = {finish.time, finish.time};
+    if (futimens(out, finish.setTimes ? listTimes : sourceTimes) != 0 && !(inPlace && errno == EPERM)) {
+        return errno;
+    }
     return 0;
 }
 
-// The same into an existing file of someone else's: its mode and time stay
-// where only the owner may change them.
-int fillInPlace(int in, const struct stat& source, int out) {
-    if (const int error = copyData(in, out); error != 0) return error;
-    if (fchmod(out, source.st_mode & 0777) != 0 && errno != EPERM) return errno;
-    const timespec times[2] = {{0, UTIME_OMIT}, source.st_mtim};
-    if (futimens(out, times) != 0 && errno != EPERM) return errno;
-    return 0;
-}
-
-// Folder part of a native name, for flushing a rename.
+// Folder part of a native name ("." for a bare name).
 std::string folderOf(const std::string& name) {
     const std::size_t slash = name.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -87,29 +106,36 @@ std::string folderOf(const std::string& name) {
 }
 
 // Windows tells a missing file (2) from a missing folder (3).
-unsigned missingSourceError(const std::string& name, int error) {
+unsigned missingSourceError(const Place& source, int error) {
     struct stat folder {};
-    if (error == ENOENT && stat(folderOf(name).c_str(), &folder) != 0) return kErrorPathNotFound;
+    if (error == ENOENT && fstatat(source.folder, folderOf(source.name).c_str(), &folder, 0) != 0) {
+        return kErrorPathNotFound;
+    }
     return windowsErrorFromErrno(error, kErrorFileNotFound);
 }
 
-// Everything CopyFileW checks of an existing destination; 0 or a code.
-unsigned holdDestination(const std::string& name, ShareHold& hold) {
+// Everything CopyFileW checks of an existing destination; 0 or a code. The
+// open itself tells whether there is one, and what it is.
+unsigned holdDestination(const Place& destination, ShareHold& hold) {
+    if (const int error = hold.open(destination.name, O_RDWR, destination.folder); error != 0) {
+        return error == ENOENT ? 0 : windowsErrorFromErrno(error, kErrorPathNotFound);
+    }
     struct stat info {};
-    if (stat(name.c_str(), &info) != 0) return errno == ENOENT ? 0 : windowsErrorFromErrno(errno, kErrorPathNotFound);
-    if (S_ISDIR(info.st_mode) || isReadOnly(info)) return kErrorAccessDenied;
+    if (fstat(hold.fd(), &info) != 0) return windowsErrorFromErrno(errno, kErrorPathNotFound);
+    if (isReadOnly(info)) return kErrorAccessDenied;
     // A file the caller may not write is not the caller's to replace.
-    if (faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0) return kErrorAccessDenied;
-    if (const int error = hold.open(name, O_RDWR); error != 0) return windowsErrorFromErrno(error, kErrorPathNotFound);
+    if (faccessat(destination.folder, destination.name.c_str(), W_OK, AT_EACCESS) != 0) return kErrorAccessDenied;
     const int error = hold.take({false, true, Share::DenyNone});
     if (error == EACCES) return kErrorSharingViolation;
     return error == 0 ? 0 : windowsErrorFromErrno(error, kErrorPathNotFound);
 }
 
-unsigned copyOverwrite(const std::string& from, const std::string& to) {
+unsigned copyOverwrite(const Place& from, const Place& to, const Finish& finish) {
     ShareHold source;
     // Non-blocking, so that a FIFO standing as the source cannot hang us.
-    if (const int error = source.open(from, O_RDONLY | O_NONBLOCK); error != 0) return missingSourceError(from, error);
+    if (const int error = source.open(from.name, O_RDONLY | O_NONBLOCK, from.folder); error != 0) {
+        return missingSourceError(from, error);
+    }
     if (const int error = source.take({true, false, Share::DenyWrite}); error != 0) {
         return error == EACCES ? kErrorSharingViolation : windowsErrorFromErrno(error, kErrorFileNotFound);
     }
@@ -123,16 +149,18 @@ unsigned copyOverwrite(const std::string& from, const std::string& to) {
     if (const unsigned code = holdDestination(to, destination); code != 0) return code;
 
     NewFileBeside copy;
-    if (const int error = copy.create(folderOf(to), 0600); error != 0) {
+    if (const int error = copy.create(to.folder, folderOf(to.name), 0600); error != 0) {
         // A folder that takes no new file: an existing destination the
         // caller may write is overwritten in place, as CopyFileW would.
         const bool inPlace = destination.fd() >= 0 && (error == EACCES || error == EPERM || error == EROFS);
         if (!inPlace) return windowsErrorFromErrno(error, kErrorPathNotFound);
-        const int written = ftruncate(destination.fd(), 0) == 0 ? fillInPlace(source.fd(), info, destination.fd()) : errno;
+        const int written = ftruncate(destination.fd(), 0) == 0
+                                ? fillCopy(source.fd(), info, destination.fd(), finish, true)
+                                : errno;
         return written == 0 ? 0 : windowsErrorFromErrno(written, kErrorPathNotFound);
     }
-    int error = fillCopy(source.fd(), info, copy.fd());
-    if (error == 0) error = copy.placeAs(to);
+    int error = fillCopy(source.fd(), info, copy.fd(), finish);
+    if (error == 0) error = copy.placeAs(to.name);
     if (error == 0) error = copy.close();
     return error == 0 ? 0 : windowsErrorFromErrno(error, kErrorPathNotFound);
 }
@@ -157,7 +185,25 @@ bool toTimespec(std::uint64_t fileTime, timespec& out) {
 }  // namespace
 
 bool copyFileOverwrite(const std::u16string& source, const std::u16string& destination, unsigned* error) {
-    const unsigned code = copyOverwrite(nativePath(source), nativePath(destination));
+    const unsigned code = copyOverwrite({AT_FDCWD, nativePath(source)}, {AT_FDCWD, nativePath(destination)}, {});
+    if (error != nullptr) *error = code;
+    return code == 0;
+}
+
+bool copyFileForUpdate(const Folder& sourceFolder, const std::u16string& sourceName,
+                       const Folder& destinationFolder, const std::u16string& destinationName,
+                       std::uint64_t fileTime, unsigned* error) {
+    unsigned code = kErrorPathNotFound;
+    if (sourceFolder.isOpen() && destinationFolder.isOpen()) {
+        Finish finish;
+        finish.plain = true;
+        // A time of 0 leaves the times as they are, an invalid one fails
+        // setFileTimes: the copy keeps its own either way.
+        finish.setTimes = fileTime != 0 && toTimespec(fileTime, finish.time);
+        code = copyOverwrite({sourceFolder.impl()->fd, nativeName(sourceFolder, sourceName)},
+                             {destinationFolder.impl()->fd, nativeName(destinationFolder, destinationName)},
+                             finish);
+    }
     if (error != nullptr) *error = code;
     return code == 0;
 }

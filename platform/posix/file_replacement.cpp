@@ -99,7 +99,7 @@ int FileReplacement::Impl::prepare(const std::u16string& path, const char* mode)
         if (const int error = hold.open(target, O_RDONLY | O_NOFOLLOW); error != 0) return error;
         if (const int error = hold.take({false, false, Share::DenyReadWrite}); error != 0) return error;
     }
-    const int error = fresh.create(folderOf(target), 0600);
+    const int error = fresh.create(AT_FDCWD, folderOf(target), 0600);
     if (error != 0) return existed && folderRefusesNewFiles(error) ? openInPlace(mode) : error;
     fresh.disown();
     file = posix::writableFileOn(fresh.fd(), m[1] == 't');

@@ -69,6 +69,10 @@ bool exists(const std::string& path) {
 
 }  // namespace
 
+std::string spellingIn(const std::string& folder, const std::string& name) {
+    return listings().spelling(folder, name);
+}
+
 std::string resolveLetterCase(const std::string& path) {
     if (path.size() < 2 || path[0] != '/' || exists(path)) return path;
     std::size_t end = path.size();

@@ -14,4 +14,9 @@ namespace platform::posix {
 // handed out for new files, so that one run spells a new name one way.
 std::string resolveLetterCase(const std::string& path);
 
+// The spelling of `name` in the existing folder `folder` (both native):
+// that of the file there whose name differs at most in letter case, else
+// `name` itself, remembered for later calls. Reads the folder once.
+std::string spellingIn(const std::string& folder, const std::string& name);
+
 }  // namespace platform::posix

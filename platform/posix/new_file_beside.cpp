@@ -17,8 +17,8 @@ constexpr char kSuffix[] = ".tmp";
 
 std::string temporaryName(const std::string& folder) {
     static std::atomic<unsigned> counter{0};
-    return folder + "/" + kPrefix + std::to_string(getpid()) + "-" + std::to_string(counter++) +
-           kSuffix;
+    static const std::string process = std::to_string(getpid());
+    return folder + "/" + kPrefix + process + "-" + std::to_string(counter++) + kSuffix;
 }
 
 bool digitsBetween(const std::string& text, std::size_t from, std::size_t to) {
@@ -49,17 +49,18 @@ bool isTemporaryName(const std::string& name) {
 
 NewFileBeside::~NewFileBeside() {
     close();
-    if (!placed_ && !temporary_.empty()) unlink(temporary_.c_str());
+    if (!placed_ && !temporary_.empty()) unlinkat(base_, temporary_.c_str(), 0);
 }
 
-int NewFileBeside::create(const std::string& folder, mode_t mode) {
+int NewFileBeside::create(int base, const std::string& folder, mode_t mode) {
+    base_ = base;
     folder_ = folder;
-    fd_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+    fd_ = ::openat(base, folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
     if (fd_ >= 0) return 0;
     if (!noUnnamedFiles(errno)) return errno;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = temporaryName(folder);
-        fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        fd_ = ::openat(base, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd_ >= 0) {
             temporary_ = name;
             return 0;
@@ -75,10 +76,10 @@ int NewFileBeside::placeAs(const std::string& target) {
         // replace, rename can. Only a kill between the two leaves the name.
         const std::string name = temporaryName(folder_);
         const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0) return errno;
+        if (linkat(AT_FDCWD, self.c_str(), base_, name.c_str(), AT_SYMLINK_FOLLOW) != 0) return errno;
         temporary_ = name;
     }
-    if (rename(temporary_.c_str(), target.c_str()) != 0) return errno;
+    if (renameat(base_, temporary_.c_str(), base_, target.c_str()) != 0) return errno;
     placed_ = true;
     return 0;
 }

@@ -21,12 +21,15 @@ public:
     NewFileBeside(const NewFileBeside&) = delete;
     NewFileBeside& operator=(const NewFileBeside&) = delete;
 
-    // Makes the file in `folder` (native, existing); 0 or an error number.
-    int create(const std::string& folder, mode_t mode);
+    // Makes the file in the existing folder `folder`, a native name
+    // relative to the directory descriptor `base` (AT_FDCWD: the working
+    // folder; ignored for an absolute name); 0 or an error number.
+    int create(int base, const std::string& folder, mode_t mode);
     int fd() const { return fd_; }
 
-    // Gives the complete file the name `target` (native, in the same
-    // folder), replacing any file there in one step; 0 or an error number.
+    // Gives the complete file the name `target` (relative to `base`, in the
+    // same folder), replacing any file there in one step; 0 or an error
+    // number.
     int placeAs(const std::string& target);
 
     // Closes the descriptor; 0 or the error close reported.
@@ -37,8 +40,9 @@ public:
     void disown() { owned_ = false; }
 
 private:
+    int base_ = -1;
     std::string folder_;
-    std::string temporary_;  // the name while it has one before placing
+    std::string temporary_;  // the name while it has one before placing (relative to base_)
     int fd_ = -1;
     bool owned_ = true;
     bool placed_ = false;

@@ -100,8 +100,8 @@ void ShareHold::close() {
     fd_ = -1;
 }
 
-int ShareHold::open(const std::string& name, int flags) {
-    const int fd = ::open(name.c_str(), flags | O_CLOEXEC);
+int ShareHold::open(const std::string& name, int flags, int folder) {
+    const int fd = ::openat(folder, name.c_str(), flags | O_CLOEXEC);
     if (fd < 0) return errno;
     if (fd_ >= 0) ::close(fd_);
     fd_ = fd;

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "platform/win32/update_folder.h"
 #include "platform/win32/temporary_name.h"
 #include "platform/win32/wide_text.h"
 
@@ -98,6 +99,20 @@ bool copyFileOverwrite(const std::u16string& source, const std::u16string& desti
     const unsigned code = copyOverwrite(backslashed(source), backslashed(destination));
     if (error != nullptr) *error = code;
     return code == 0;
+}
+
+bool copyFileForUpdate(const Folder& sourceFolder, const std::u16string& sourceName,
+                       const Folder& destinationFolder, const std::u16string& destinationName,
+                       std::uint64_t fileTime, unsigned* error) {
+    if (!sourceFolder.isOpen() || !destinationFolder.isOpen()) {
+        if (error != nullptr) *error = ERROR_PATH_NOT_FOUND;
+        return false;
+    }
+    const std::u16string destination = destinationFolder.impl()->path + u"\\" + destinationName;
+    if (!copyFileOverwrite(sourceFolder.impl()->path + u"\\" + sourceName, destination, error)) return false;
+    setFileAttributesNormal(destination);
+    setFileTimes(destination, fileTime);
+    return true;
 }
 
 bool setFileAttributesNormal(const std::u16string& path) {

@@ -290,7 +290,7 @@ TEST_F(Safety, TheCopiesReachTheDiskBeforeTheVersion) {
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     const std::string calls = readFile(trace);
     const std::size_t sync = calls.find("syncfs(");
-    const std::size_t game = calls.find("/game.exe\"");
+    const std::size_t game = calls.find("game.exe\")");
     const std::size_t log = calls.find("/uninst.log\"");
     const std::size_t version = calls.find("/VERSION\"");
     ASSERT_NE(sync, std::string::npos) << calls;
