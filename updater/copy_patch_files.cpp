@@ -132,6 +132,7 @@ bool CPatcherDlg::CopyPatchFiles() {
     }
 
     const std::set<std::u16string> prefixes = folderPrefixes(*group);
+    std::vector<std::u16string> existing;  // folders that were there before: they may hold leftovers
     for (const std::u16string& prefix : prefixes) {
         const std::u16string folder = m_installDir + u"/" + prefix;
         const unsigned result = platform::createDirectoryWithParents(withBackslashes(folder));
@@ -141,12 +142,13 @@ bool CPatcherDlg::CopyPatchFiles() {
             m_copyFailure = ExitUpdateFailed;
             return false;
         }
+        if (result == platform::kErrorAlreadyExists) existing.push_back(folder);
         m_uninstallLog.addDir(folder);
     }
 
     // What a killed run of ours left in the folders it writes goes first.
     platform::removeStaleTemporaries(m_installDir);
-    for (const std::u16string& prefix : prefixes) platform::removeStaleTemporaries(m_installDir + u"/" + prefix);
+    for (const std::u16string& folder : existing) platform::removeStaleTemporaries(folder);
 
     // Each folder is looked up once for all its files; each copy gets its
     // plain attributes and the list's time with it.

@@ -160,7 +160,7 @@ unsigned copyOverwrite(const Place& from, const Place& to, const Finish& finish)
         return written == 0 ? 0 : windowsErrorFromErrno(written, kErrorPathNotFound);
     }
     int error = fillCopy(source.fd(), info, copy.fd(), finish);
-    if (error == 0) error = copy.placeAs(to.name);
+    if (error == 0) error = copy.placeAs(to.name, destination.fd() < 0);
     if (error == 0) error = copy.close();
     return error == 0 ? 0 : windowsErrorFromErrno(error, kErrorPathNotFound);
 }

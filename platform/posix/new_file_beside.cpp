@@ -70,12 +70,21 @@ int NewFileBeside::create(int base, const std::string& folder, mode_t mode) {
     return EEXIST;
 }
 
-int NewFileBeside::placeAs(const std::string& target) {
+int NewFileBeside::placeAs(const std::string& target, bool targetMissing) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    if (temporary_.empty() && targetMissing) {
+        // linkat never replaces: a file that appeared meanwhile makes it
+        // fail, and the way through a temporary name below takes over.
+        if (linkat(AT_FDCWD, self.c_str(), base_, target.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            placed_ = true;
+            return 0;
+        }
+        if (errno != EEXIST) return errno;
+    }
     if (temporary_.empty()) {
         // An unnamed file gets a temporary name first: linkat cannot
         // replace, rename can. Only a kill between the two leaves the name.
         const std::string name = temporaryName(folder_);
-        const std::string self = "/proc/self/fd/" + std::to_string(fd_);
         if (linkat(AT_FDCWD, self.c_str(), base_, name.c_str(), AT_SYMLINK_FOLLOW) != 0) return errno;
         temporary_ = name;
     }

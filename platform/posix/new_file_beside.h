@@ -29,8 +29,9 @@ public:
 
     // Gives the complete file the name `target` (relative to `base`, in the
     // same folder), replacing any file there in one step; 0 or an error
-    // number.
-    int placeAs(const std::string& target);
+    // number. `targetMissing`: no file had that name a moment ago, so an
+    // unnamed file can take it directly, without a temporary name.
+    int placeAs(const std::string& target, bool targetMissing = false);
 
     // Closes the descriptor; 0 or the error close reported.
     int close();
