@@ -15,13 +15,6 @@
 namespace platform {
 namespace {
 
-std::u16string backslashed(std::u16string path) {
-    for (char16_t& unit : path) {
-        if (unit == u'/') unit = u'\\';
-    }
-    return path;
-}
-
 // The attributes of `path`, or INVALID_FILE_ATTRIBUTES when it is missing.
 DWORD attributesOf(const std::u16string& path) { return GetFileAttributesW(win32::wide(path)); }
 
@@ -91,12 +84,12 @@ unsigned copyOverwrite(const std::u16string& from, const std::u16string& to) {
 }  // namespace
 
 unsigned createDirectoryWithParents(const std::u16string& path) {
-    return static_cast<unsigned>(SHCreateDirectoryExW(nullptr, win32::wide(backslashed(path)), nullptr));
+    return static_cast<unsigned>(SHCreateDirectoryExW(nullptr, win32::wide(win32::backslashed(path)), nullptr));
 }
 
 bool copyFileOverwrite(const std::u16string& source, const std::u16string& destination,
                        unsigned* error) {
-    const unsigned code = copyOverwrite(backslashed(source), backslashed(destination));
+    const unsigned code = copyOverwrite(win32::backslashed(source), win32::backslashed(destination));
     if (error != nullptr) *error = code;
     return code == 0;
 }
@@ -116,12 +109,12 @@ bool copyFileForUpdate(const Folder& sourceFolder, const std::u16string& sourceN
 }
 
 bool setFileAttributesNormal(const std::u16string& path) {
-    return SetFileAttributesW(win32::wide(backslashed(path)), FILE_ATTRIBUTE_NORMAL) != FALSE;
+    return SetFileAttributesW(win32::wide(win32::backslashed(path)), FILE_ATTRIBUTE_NORMAL) != FALSE;
 }
 
 bool setFileTimes(const std::u16string& path, std::uint64_t fileTime) {
     if (fileTime > 0x7FFFFFFFFFFFFFFFull) return false;
-    const std::u16string name = backslashed(path);
+    const std::u16string name = win32::backslashed(path);
     if (isReadOnly(attributesOf(name))) return false;
     HANDLE file = CreateFileW(win32::wide(name), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
@@ -134,7 +127,7 @@ bool setFileTimes(const std::u16string& path, std::uint64_t fileTime) {
 }
 
 bool removeFile(const std::u16string& path) {
-    const std::u16string name = backslashed(path);
+    const std::u16string name = win32::backslashed(path);
     const DWORD attributes = attributesOf(name);
     if (!exists(attributes) || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return false;
     if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
@@ -157,7 +150,7 @@ std::u16string uniqueSiblingName(const std::u16string& path) {
 }
 
 bool removeStaleTemporaries(const std::u16string& folder) {
-    const std::u16string base = backslashed(folder) + u"\\";
+    const std::u16string base = win32::backslashed(folder) + u"\\";
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW(win32::wide(base + u".tamblor-*.tmp"), &found);
     if (search == INVALID_HANDLE_VALUE) return true;
@@ -180,7 +173,7 @@ bool removeStaleTemporaries(const std::u16string& folder) {
 // that cannot flush a volume (Wine) leaves it at that.
 bool flushFileSystem(const std::u16string& path) {
     wchar_t volume[MAX_PATH + 1] = {};
-    if (!GetVolumePathNameW(win32::wide(backslashed(path)), volume, MAX_PATH)) return true;
+    if (!GetVolumePathNameW(win32::wide(win32::backslashed(path)), volume, MAX_PATH)) return true;
     std::wstring device = L"\\\\.\\" + std::wstring(volume);
     if (!device.empty() && device.back() == L'\\') device.pop_back();
     HANDLE handle = CreateFileW(device.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,

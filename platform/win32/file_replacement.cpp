@@ -17,13 +17,6 @@
 namespace platform {
 namespace {
 
-std::u16string backslashed(std::u16string path) {
-    for (char16_t& unit : path) {
-        if (unit == u'/') unit = u'\\';
-    }
-    return path;
-}
-
 // 0 when nobody holds the file and the caller may write it; the read-only
 // attribute refuses administrators too, so it is checked by hand as well.
 int writableNow(const std::u16string& path, DWORD attributes) {
@@ -61,7 +54,7 @@ struct FileReplacement::Impl {
 int FileReplacement::Impl::prepare(const std::u16string& path, const char* mode) {
     const std::string m = mode == nullptr ? "" : mode;
     if (m != "wbS" && m != "wtS") return EINVAL;
-    target = backslashed(path);
+    target = win32::backslashed(path);
     attributes = GetFileAttributesW(win32::wide(target));
     const bool existed = attributes != INVALID_FILE_ATTRIBUTES;
     if (existed) {

@@ -14,10 +14,7 @@ namespace {
 
 // The folder's full path in capitals with "\\" and no trailing separator.
 std::wstring canonicalFolder(const std::u16string& folder) {
-    std::u16string path = folder;
-    for (char16_t& unit : path) {
-        if (unit == u'/') unit = u'\\';
-    }
+    const std::u16string path = win32::backslashed(folder);
     wchar_t full[32768];
     const DWORD length = GetFullPathNameW(win32::wide(path), 32768, full, nullptr);
     std::wstring name = length > 0 && length < 32768 ? std::wstring(full, length)

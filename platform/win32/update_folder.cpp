@@ -15,10 +15,7 @@ Folder& Folder::operator=(Folder&& other) noexcept = default;
 
 bool Folder::open(const std::u16string& path) {
     impl_.reset();
-    std::u16string backslashed = path;
-    for (char16_t& unit : backslashed) {
-        if (unit == u'/') unit = u'\\';
-    }
+    std::u16string backslashed = win32::backslashed(path);
     const DWORD attributes = GetFileAttributesW(win32::wide(backslashed));
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return false;
     impl_ = std::make_unique<Impl>();

@@ -239,14 +239,19 @@ ProgramRun asNobody(ProgramRun run) {
     return run;
 }
 
-TEST_F(Safety, OnlyFilesTheUserMayWriteAreReplaced) {
+// A patch of the game alone, whose folders (but not the installation's)
+// other users may enter and read.
+void patchTheGameForOthers(SampleProduct& product) {
     product.writeList("(file (0 (\"game.exe\" 10 1385280000 0)))");
     product.writePatchFile("game.exe", "game 1.1");
-    for (const std::string& folder : {product.dir.path(), product.patch(), product.prefix(),
+    for (const std::string& folder : {product.dir.path(), product.patch(), product.patch("files"), product.prefix(),
                                       product.dir.file("prefix/drive_c"), product.dir.file("prefix/drive_c/Games")}) {
         chmod(folder.c_str(), 0755);
     }
-    chmod(product.patch("files").c_str(), 0755);
+}
+
+TEST_F(Safety, OnlyFilesTheUserMayWriteAreReplaced) {
+    patchTheGameForOthers(product);
     // The user may make files in the installation folder and write the
     // game, but the log and the version are root's.
     chmod(product.install().c_str(), 0777);
@@ -260,13 +265,7 @@ TEST_F(Safety, OnlyFilesTheUserMayWriteAreReplaced) {
 }
 
 TEST_F(Safety, AReadOnlyFolderWithWritableFilesIsWrittenInPlace) {
-    product.writeList("(file (0 (\"game.exe\" 10 1385280000 0)))");
-    product.writePatchFile("game.exe", "game 1.1");
-    for (const std::string& folder : {product.dir.path(), product.patch(), product.prefix(),
-                                      product.dir.file("prefix/drive_c"), product.dir.file("prefix/drive_c/Games")}) {
-        chmod(folder.c_str(), 0755);
-    }
-    chmod(product.patch("files").c_str(), 0755);
+    patchTheGameForOthers(product);
     for (const char* file : {"game.exe", "uninst.log", "VERSION"}) chmod(product.install(file).c_str(), 0666);
     chmod(product.install().c_str(), 0555);
     const ProgramResult r = runProgram(asNobody(runOf(product.patch())));
