@@ -25,6 +25,7 @@ installed="install/drive_c/Games/Example Corp/Sample"
 
 run_tamblor() {
     cp "$2/uninst.log" "$2/$installed/uninst.log"
+    sync  # the restored log is an old file on disk, as in use, not dirty pages to flush
     run_timed "$1" sh -c 'echo y | WINEPREFIX="$1" "$2"' _ "$2/install" "$2/patch/tamblor"
 }
 run_guile() { run_timed "$1" guile-3.0 --no-auto-compile "$guile_read" "$2/uninst.log" 1; }
