@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/error_codes.h"
@@ -44,8 +45,12 @@ unsigned createDirectoryWithParents(const std::u16string& path);
 // in one step only once it is complete; a failed copy leaves no cut file.
 // Nothing is flushed to the disk. On failure `error` (when given) receives
 // the Windows error code, on success 0.
+// `progress` (when given) is called after each piece of the data with the
+// bytes copied so far and the source's size, for showing a long copy; a
+// backend that shows its own progress may never call it (Win32).
+using CopyProgress = std::function<void(std::uint64_t copied, std::uint64_t total)>;
 bool copyFileOverwrite(const std::u16string& source, const std::u16string& destination,
-                       unsigned* error = nullptr);
+                       unsigned* error = nullptr, const CopyProgress& progress = {});
 
 // SetFileAttributesW(path, FILE_ATTRIBUTE_NORMAL): clears read-only. POSIX
 // has no hidden, system or archive attribute to clear. False when the file

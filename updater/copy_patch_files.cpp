@@ -5,6 +5,7 @@
 #include "platform/file_ops.h"
 #include "platform/message_box.h"
 #include "runtime/path_form.h"
+#include "updater/copy_progress.h"
 #include "updater/patcher_dlg.h"
 #include "updater/update_messages.h"
 
@@ -85,7 +86,7 @@ bool CPatcherDlg::CopyPatchFiles() {
         m_window.addProgressLine(withBackslashes(entry.path));
         const std::u16string source = m_exeDir + u"/" + m_patchRoot + u"/" + entry.path;
         const std::u16string destination = m_installDir + u"/" + entry.path;
-        if (!platform::copyFileOverwrite(source, destination)) {
+        if (!copyFileShowingProgress(source, destination, m_copyMeter)) {
             SetStatus(kStatusAborted);
             ShowMessage(kCopyFailed + source + u"\n" + destination, platform::kMbOk);
             m_copyFailure = ExitUpdateFailed;

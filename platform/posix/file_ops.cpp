@@ -55,14 +55,24 @@ int createSibling(const std::string& name, std::string& tempName) {
     return -1;
 }
 
+// Pieces of a copy that someone watches: small enough to report a few
+// times a second on a slow disk.
+constexpr std::size_t kWatchedPiece = std::size_t{8} << 20;
+
 // Copies everything from `in` to `out` in the kernel where it can; 0 or an
-// error number.
-int copyData(int in, int out) {
+// error number. `progress` (when set) hears of every piece.
+int copyData(int in, int out, std::uint64_t total, const CopyProgress& progress) {
+    const std::size_t piece = progress ? kWatchedPiece : std::size_t{1} << 30;
+    std::uint64_t copied = 0;
     bool kernelCopy = true;
     for (;;) {
-        const ssize_t n = kernelCopy ? copy_file_range(in, nullptr, out, nullptr, std::size_t{1} << 30, 0)
-                                     : sendfile(out, in, nullptr, std::size_t{1} << 30);
-        if (n > 0) continue;
+        const ssize_t n = kernelCopy ? copy_file_range(in, nullptr, out, nullptr, piece, 0)
+                                     : sendfile(out, in, nullptr, piece);
+        if (n > 0) {
+            copied += static_cast<std::uint64_t>(n);
+            if (progress) progress(copied, total);
+            continue;
+        }
         if (n == 0) return 0;
         if (errno == EINTR) continue;
         // Older kernels and some file systems cannot copy between these two.
@@ -75,8 +85,9 @@ int copyData(int in, int out) {
 }
 
 // The file data, mode and time of `in` into the new file `out`.
-int fillCopy(int in, const struct stat& source, int out) {
-    if (const int error = copyData(in, out); error != 0) return error;
+int fillCopy(int in, const struct stat& source, int out, const CopyProgress& progress) {
+    const auto total = static_cast<std::uint64_t>(source.st_size);
+    if (const int error = copyData(in, out, total, progress); error != 0) return error;
     if (fchmod(out, source.st_mode & 0777) != 0) return errno;
     const timespec times[2] = {{0, UTIME_OMIT}, source.st_mtim};
     if (futimens(out, times) != 0) return errno;
@@ -108,7 +119,7 @@ unsigned holdDestination(const std::string& name, ShareHold& hold) {
     return error == 0 ? 0 : windowsErrorFromErrno(error, kErrorPathNotFound);
 }
 
-unsigned copyOverwrite(const std::string& from, const std::string& to) {
+unsigned copyOverwrite(const std::string& from, const std::string& to, const CopyProgress& progress) {
     ShareHold source;
     if (const int error = source.open(from, O_RDONLY); error != 0) return missingSourceError(from, error);
     if (const int error = source.take({true, false, Share::DenyWrite}); error != 0) {
@@ -124,7 +135,7 @@ unsigned copyOverwrite(const std::string& from, const std::string& to) {
     std::string tempName;
     Descriptor temp(createSibling(to, tempName));
     if (temp.get() < 0) return windowsErrorFromErrno(errno, kErrorPathNotFound);
-    int error = fillCopy(source.fd(), info, temp.get());
+    int error = fillCopy(source.fd(), info, temp.get(), progress);
     if (error == 0 && rename(tempName.c_str(), to.c_str()) != 0) error = errno;
     if (error != 0) {
         unlink(tempName.c_str());
@@ -157,8 +168,9 @@ bool toTimespec(std::uint64_t fileTime, timespec& out) {
 
 }  // namespace
 
-bool copyFileOverwrite(const std::u16string& source, const std::u16string& destination, unsigned* error) {
-    const unsigned code = copyOverwrite(nativePath(source), nativePath(destination));
+bool copyFileOverwrite(const std::u16string& source, const std::u16string& destination, unsigned* error,
+                       const CopyProgress& progress) {
+    const unsigned code = copyOverwrite(nativePath(source), nativePath(destination), progress);
     if (error != nullptr) *error = code;
     return code == 0;
 }

@@ -74,8 +74,10 @@ unsigned createDirectoryWithParents(const std::u16string& path) {
     return static_cast<unsigned>(SHCreateDirectoryExW(nullptr, win32::wide(backslashed(path)), nullptr));
 }
 
+// The updater's dialog shows the copy's progress file by file; the
+// callback is not needed here.
 bool copyFileOverwrite(const std::u16string& source, const std::u16string& destination,
-                       unsigned* error) {
+                       unsigned* error, const CopyProgress& /*progress*/) {
     const unsigned code = copyOverwrite(backslashed(source), backslashed(destination));
     if (error != nullptr) *error = code;
     return code == 0;

@@ -1,0 +1,62 @@
+#include "updater/copy_progress.h"
+
+#include "platform/debug_output.h"
+#include "platform/file_ops.h"
+#include "platform/standard_error.h"
+#include "runtime/wide_format.h"
+
+namespace {
+
+constexpr std::uint32_t kQuietMilliseconds = 1000;  // a file shorter than this shows nothing
+constexpr std::uint32_t kRedrawMilliseconds = 200;
+constexpr std::uint64_t kBytesPerTenthMegabyte = 100000;
+
+}  // namespace
+
+CopyProgressMeter CopyProgressMeter::forStandardError() {
+    Show show;
+    if (platform::standardErrorShowsStatus()) show = platform::showStandardErrorStatus;
+    return CopyProgressMeter(show, platform::tickCount);
+}
+
+void CopyProgressMeter::begin() {
+    started_ = clock_();
+    drawn_ = false;
+}
+
+void CopyProgressMeter::update(std::uint64_t copied, std::uint64_t total) {
+    if (!on()) return;
+    const std::uint32_t now = clock_();
+    if (now - started_ < kQuietMilliseconds) return;
+    if (drawn_ && now - drawnAt_ < kRedrawMilliseconds) return;
+    show_(copyProgressText(copied, total));
+    drawn_ = true;
+    drawnAt_ = now;
+}
+
+void CopyProgressMeter::end() {
+    if (drawn_) show_(u"");
+    drawn_ = false;
+}
+
+std::u16string copyProgressText(std::uint64_t copied, std::uint64_t total) {
+    using Count = unsigned long long;  // what %llu reads on every system
+    const Count percent = total == 0 ? 0 : copied >= total ? 100 : copied * 100 / total;
+    const Count done = copied / kBytesPerTenthMegabyte;
+    const Count all = total / kBytesPerTenthMegabyte;
+    char16_t text[96];
+    formatWideArgs(text, 96, u"  %llu.%llu MB / %llu.%llu MB (%llu%%)", done / 10, done % 10, all / 10,
+                   all % 10, percent);
+    return text;
+}
+
+bool copyFileShowingProgress(const std::u16string& source, const std::u16string& destination,
+                             CopyProgressMeter& meter) {
+    if (!meter.on()) return platform::copyFileOverwrite(source, destination);
+    meter.begin();
+    const bool copied = platform::copyFileOverwrite(
+        source, destination, nullptr,
+        [&meter](std::uint64_t done, std::uint64_t total) { meter.update(done, total); });
+    meter.end();
+    return copied;
+}
