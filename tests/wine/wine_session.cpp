@@ -169,8 +169,8 @@ std::vector<std::string> WineSession::environment() const {
             "LC_ALL=ja_JP.UTF-8"};
 }
 
-pid_t WineSession::spawn(const std::vector<std::string>& argv, bool toLog) {
-    const std::vector<std::string> env = environment();
+pid_t WineSession::spawn(const std::vector<std::string>& argv, bool toLog,
+                         const std::vector<std::string>& env) {
     const std::string log = scratch_ + "/stderr.log";
     const pid_t pid = fork();
     if (pid == 0) {
@@ -180,7 +180,10 @@ pid_t WineSession::spawn(const std::vector<std::string>& argv, bool toLog) {
         dup2(null, 0);
         dup2(out, 1);
         dup2(out, 2);
-        for (const std::string& entry : env) putenv(const_cast<char*>(entry.c_str()));
+        for (const std::string& entry : env) {
+            if (entry.find('=') == std::string::npos) unsetenv(entry.c_str());
+            else putenv(const_cast<char*>(entry.c_str()));
+        }
         std::vector<char*> args;
         for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
@@ -194,7 +197,7 @@ int WineSession::runTool(const std::vector<std::string>& arguments) {
     // 64-bit tools need no 32-bit start first.
     std::vector<std::string> argv = {"/usr/lib/wine/wine64"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    WineProgram tool(spawn(argv, false));
+    WineProgram tool(spawn(argv, false, environment()));
     return tool.wait(120);
 }
 
@@ -212,7 +215,19 @@ void WineSession::flushRegistry() {
 WineProgram WineSession::start(const std::string& exe, const std::vector<std::string>& arguments) {
     std::vector<std::string> argv = {"wine", exe};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return WineProgram(spawn(argv, true));
+    return WineProgram(spawn(argv, true, environment()));
+}
+
+WineProgram WineSession::startWithoutDisplay(const std::string& exe,
+                                             const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv = {"wine", exe};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> env = environment();
+    for (std::string& entry : env) {
+        if (entry.rfind("DISPLAY=", 0) == 0) entry = "DISPLAY";
+        if (entry.rfind("WINEDEBUG=", 0) == 0) entry += ",err+winediag";
+    }
+    return WineProgram(spawn(argv, true, env));
 }
 
 std::string WineSession::errorLog() const { return readFile(scratch_ + "/stderr.log"); }
