@@ -7,21 +7,15 @@
 
 namespace platform {
 
+// Closed by its destructor; moves, never copies.
 class LineFile {
 public:
-    LineFile();
-    ~LineFile();
-    LineFile(LineFile&& other) noexcept;
-    LineFile& operator=(LineFile&& other) noexcept;
-    LineFile(const LineFile&) = delete;
-    LineFile& operator=(const LineFile&) = delete;
-
     // Opens `path` for appending, creating a missing file; what it holds
     // already stays. False with the Windows error code in `error` when it
     // cannot be opened (a missing folder 3, a folder or no permission 5,
     // ...); an open file is closed first.
     bool open(const std::u16string& path, unsigned* error);
-    bool isOpen() const;
+    bool isOpen() const { return impl_ != nullptr; }
 
     // Appends `line` as UTF-8 and the system's line end ("\n" on POSIX,
     // "\r\n" on Windows) in one write, so that lines of several writers do
@@ -31,7 +25,11 @@ public:
     struct Impl;
 
 private:
-    std::unique_ptr<Impl> impl_;
+    // The backend's handle, closed by the backend.
+    struct Close {
+        void operator()(Impl* impl) const;
+    };
+    std::unique_ptr<Impl, Close> impl_;
 };
 
 }  // namespace platform

@@ -13,17 +13,13 @@
 namespace platform {
 
 struct LineFile::Impl {
-    explicit Impl(int descriptor) : fd(descriptor) {}
-    ~Impl() { ::close(fd); }
-    Impl(const Impl&) = delete;
-    Impl& operator=(const Impl&) = delete;
     int fd;
 };
 
-LineFile::LineFile() = default;
-LineFile::~LineFile() = default;
-LineFile::LineFile(LineFile&& other) noexcept = default;
-LineFile& LineFile::operator=(LineFile&& other) noexcept = default;
+void LineFile::Close::operator()(Impl* impl) const {
+    ::close(impl->fd);
+    delete impl;
+}
 
 bool LineFile::open(const std::u16string& path, unsigned* error) {
     impl_.reset();
@@ -32,12 +28,10 @@ bool LineFile::open(const std::u16string& path, unsigned* error) {
         if (error != nullptr) *error = posix::windowsErrorFromErrno(errno, kErrorPathNotFound);
         return false;
     }
-    impl_ = std::make_unique<Impl>(fd);
+    impl_.reset(new Impl{fd});
     if (error != nullptr) *error = 0;
     return true;
 }
-
-bool LineFile::isOpen() const { return impl_ != nullptr; }
 
 bool LineFile::appendLine(const std::u16string& line) {
     if (impl_ == nullptr) return false;

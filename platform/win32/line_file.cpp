@@ -9,17 +9,13 @@
 namespace platform {
 
 struct LineFile::Impl {
-    explicit Impl(HANDLE file) : handle(file) {}
-    ~Impl() { CloseHandle(handle); }
-    Impl(const Impl&) = delete;
-    Impl& operator=(const Impl&) = delete;
     HANDLE handle;
 };
 
-LineFile::LineFile() = default;
-LineFile::~LineFile() = default;
-LineFile::LineFile(LineFile&& other) noexcept = default;
-LineFile& LineFile::operator=(LineFile&& other) noexcept = default;
+void LineFile::Close::operator()(Impl* impl) const {
+    CloseHandle(impl->handle);
+    delete impl;
+}
 
 bool LineFile::open(const std::u16string& path, unsigned* error) {
     impl_.reset();
@@ -30,12 +26,10 @@ bool LineFile::open(const std::u16string& path, unsigned* error) {
         if (error != nullptr) *error = GetLastError();
         return false;
     }
-    impl_ = std::make_unique<Impl>(file);
+    impl_.reset(new Impl{file});
     if (error != nullptr) *error = 0;
     return true;
 }
-
-bool LineFile::isOpen() const { return impl_ != nullptr; }
 
 bool LineFile::appendLine(const std::u16string& line) {
     if (impl_ == nullptr) return false;
