@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/error_codes.h"
@@ -36,21 +37,60 @@ unsigned createDirectoryWithParents(const std::u16string& path);
 // CopyFileW(source, destination, FALSE): the destination (new or
 // overwritten) gets the source's content, permission bits (so also its
 // read-only state) and last-write time. Fails, leaving any existing
-// destination as it was, when the source is missing (2), a folder (5) or
-// held by an opener that denies reading or is writing it (32); when the
-// destination's folder is missing (3); when the destination is a folder or
-// read-only (5) or held by an opener that denies writing (32); or when
-// the copy cannot be completed (112 disk full, 5, 31 ...). The data goes to
-// a temporary file beside the destination, which replaces the destination
-// in one step only once it is complete; a failed copy leaves no cut file.
-// Nothing is flushed to the disk. On failure `error` (when given) receives
-// the Windows error code, on success 0.
+// destination as it was, when the source is missing (2), a folder or not a
+// plain file (a device, a FIFO: 5) or held by an opener that denies reading
+// or is writing it (32); when the destination's folder is missing (3);
+// when the destination is a folder, read-only or not writable by the
+// caller (5) or held by an opener that denies writing (32); or when the
+// copy cannot be completed (112 disk full, 5, 31 ...). The data goes to a
+// new file beside the destination, which replaces the destination in one
+// step only once it is complete; a failed copy, or a process killed during
+// it, leaves no cut file under the destination's name. Nothing is flushed
+// to the disk. On failure `error` (when given) receives the Windows error
+// code, on success 0.
+bool copyFileOverwrite(const std::u16string& source, const std::u16string& destination,
+                       unsigned* error = nullptr);
+
+// A folder opened once for the update run's copies out of it or into it,
+// so that each copy resolves only the file's own name below it (a
+// directory descriptor on POSIX; the folder's path on Windows). Closed by
+// its destructor; moves, never copies.
+class Folder {
+public:
+    Folder();
+    ~Folder();
+    Folder(Folder&& other) noexcept;
+    Folder& operator=(Folder&& other) noexcept;
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+    // Opens the existing folder `path` ("/" or "\\" between its parts),
+    // closing the one held before; false when it cannot be opened.
+    bool open(const std::u16string& path);
+    bool isOpen() const { return impl_ != nullptr; }
+
+    struct Impl;
+    const Impl* impl() const { return impl_.get(); }
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+// The update run's three steps for one file at once: copyFileOverwrite
+// from `sourceName` in `sourceFolder` to `destinationName` in
+// `destinationFolder` (the same checks, results and codes; both folders
+// open), then what setFileAttributesNormal and setFileTimes(fileTime) do
+// to the copy, whose results the run does not look at. The copy gets its
+// attributes and times before it replaces the destination, where no opener
+// can come between, so those two steps need no checks of their own.
 // `progress` (when given) is called after each piece of the data with the
 // bytes copied so far and the source's size, for showing a long copy; a
-// backend that shows its own progress may never call it (Win32).
+// backend whose window shows the copy file by file never calls it (Win32).
 using CopyProgress = std::function<void(std::uint64_t copied, std::uint64_t total)>;
-bool copyFileOverwrite(const std::u16string& source, const std::u16string& destination,
-                       unsigned* error = nullptr, const CopyProgress& progress = {});
+bool copyFileForUpdate(const Folder& sourceFolder, const std::u16string& sourceName,
+                       const Folder& destinationFolder, const std::u16string& destinationName,
+                       std::uint64_t fileTime, unsigned* error = nullptr,
+                       const CopyProgress& progress = {});
 
 // SetFileAttributesW(path, FILE_ATTRIBUTE_NORMAL): clears read-only. POSIX
 // has no hidden, system or archive attribute to clear. False when the file
@@ -67,18 +107,6 @@ bool setFileAttributesNormal(const std::u16string& path);
 // POSIX cannot set a file's creation (birth) time: it stays as it is.
 bool setFileTimes(const std::u16string& path, std::uint64_t fileTime);
 
-// Renames `source` over `target` in one step (MoveFileExW with
-// MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH), so that readers see
-// either the old or the whole new file. An existing target's permission
-// bits pass to the new file, and so does its owner where the system lets
-// us (root). Refused (false, nothing changed)
-// while anyone holds `target` open through sharedOpen, when `target` is
-// read-only or a folder, or when both are not on one file system. Then
-// flushes the folder so that the rename survives a crash; false when that
-// flush fails, although `target` may already hold the new content. The
-// caller flushes `source`'s data (File::flushToDisk) before.
-bool replaceFileAtomically(const std::u16string& source, const std::u16string& target);
-
 // DeleteFileW: removes the file `path`, also a read-only one. False when it
 // does not exist, is a folder, or is held open by anyone through sharedOpen.
 bool removeFile(const std::u16string& path);
@@ -88,5 +116,17 @@ bool removeFile(const std::u16string& path);
 // files that later replace `path`; the caller creates the file itself and
 // must expect that another process may take the name first.
 std::u16string uniqueSiblingName(const std::u16string& path);
+
+// Removes, in the folder `folder` only, the files that a killed run of
+// ours left with a temporary name (".tamblor-<pid>-<n>.tmp"); nothing else
+// is ever removed. Call it only while no other run works on the folder.
+// True when none is left (also when the folder does not exist).
+bool removeStaleTemporaries(const std::u16string& folder);
+
+// Pushes every written file of the file system that holds `path` to the
+// disk (Linux: syncfs). Windows flushes each copy before it takes its place
+// and the volume's buffers here where the system can. False when the
+// system reports a failure.
+bool flushFileSystem(const std::u16string& path);
 
 }  // namespace platform

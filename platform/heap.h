@@ -45,4 +45,10 @@ void requestLowFragmentation(HeapHandle heap);
 // run time has no heap handle of its own.
 HeapHandle runtimeHeap();
 
+// A hint for a block of any heap that is about to be filled whole: where
+// the system backs memory with large pages only on request, it is asked to
+// for this block, so that filling megabytes costs a few page faults. Call
+// it before the block is first written; nothing is reported.
+void preferLargePages(void* block, std::size_t bytes);
+
 }  // namespace platform

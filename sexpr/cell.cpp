@@ -3,19 +3,7 @@
 #include <limits>
 #include <utility>
 
-#include "runtime/private_heap.h"
-
 namespace tokenizer {
-
-void* Cell::operator new(std::size_t bytes, const std::nothrow_t&) noexcept {
-    return privateHeapAlloc(bytes);
-}
-
-void Cell::operator delete(void* block) noexcept { privateHeapFree(block); }
-
-void Cell::operator delete(void* block, const std::nothrow_t&) noexcept {
-    privateHeapFree(block);
-}
 
 Cell::Cell(CellPool& pool, std::int32_t cellKind) : kind(cellKind) {
     pool.cells.pushReserved(this);
@@ -27,10 +15,9 @@ Cons::Cons(CellPool& pool, Cell* first, Cell* rest)
 Token::Token(CellPool& pool, std::int32_t tokenType)
     : CellT<Atom>(pool), type(tokenType) {}
 
-const std::u16string& Token::asText() const {
-    // Outlives every pool: never destroyed.
-    static const std::u16string* const empty = new std::u16string();
-    return (type == Symbol || type == String) ? text : *empty;
+const std::u16string_view& Token::asText() const {
+    static constexpr std::u16string_view empty;
+    return (type == Symbol || type == String) ? text : empty;
 }
 
 namespace {
@@ -40,7 +27,7 @@ bool isConversionSpace(char16_t ch) {
 }
 
 // The wide-string base-10 conversion: clamps instead of overflowing.
-std::int64_t decimalToInt64(const std::u16string& text) {
+std::int64_t decimalToInt64(std::u16string_view text) {
     std::size_t i = 0;
     while (i < text.size() && isConversionSpace(text[i])) ++i;
     bool negative = false;
@@ -78,14 +65,23 @@ namespace {
 template <class T, class... Args>
 T* create(CellPool& pool, Args&&... args) {
     if (!pool.cells.ensureRoom(1)) return nullptr;
-    return new (std::nothrow) T(pool, std::forward<Args>(args)...);
+    void* place = pool.arena.allocate(sizeof(T), alignof(T));
+    if (place == nullptr) return nullptr;
+    return new (place) T(pool, std::forward<Args>(args)...);
 }
 
+Token* makeTextRef(CellPool& pool, std::int32_t type, std::u16string_view text) {
+    Token* token = create<Token>(pool, type);
+    if (token != nullptr) token->text = text;
+    return token;
+}
+
+// The copy first: a token whose text could not be had is not made.
 Token* makeTextToken(CellPool& pool, std::int32_t type, const char16_t* chars,
                      std::size_t count) {
-    Token* token = create<Token>(pool, type);
-    if (token != nullptr && count != 0) token->text.assign(chars, count);
-    return token;
+    const char16_t* copy = count == 0 ? nullptr : pool.arena.copy(chars, count);
+    if (count != 0 && copy == nullptr) return nullptr;
+    return makeTextRef(pool, type, std::u16string_view(copy, count));
 }
 
 }  // namespace
@@ -108,6 +104,14 @@ Token* makeString(CellPool& pool, const std::u16string& text) {
 
 Token* makeString(CellPool& pool, const char16_t* chars, std::size_t count) {
     return makeTextToken(pool, String, chars, count);
+}
+
+Token* makeSymbolRef(CellPool& pool, std::u16string_view text) {
+    return makeTextRef(pool, Symbol, text);
+}
+
+Token* makeStringRef(CellPool& pool, std::u16string_view text) {
+    return makeTextRef(pool, String, text);
 }
 
 Token* makeInteger(CellPool& pool, std::int32_t value) {
@@ -168,8 +172,10 @@ CellPool::CellPool() {
     cells.reserve(30000);
 }
 
+// Cells own nothing: their storage goes with the arena's blocks.
 CellPool::~CellPool() {
-    for (tokenizer::Cell* cell : cells) delete cell;
     errorText.clear();
     cells.clear();
 }
+
+void CellPool::keepText(SharedText text) { texts_.push_back(std::move(text)); }

@@ -7,15 +7,23 @@
 // destroyed; no cell is ever freed on its own. Trees never contain cycles,
 // but one cell may be shared by several places.
 //
+// Cells and the texts of atoms lie in the pool's large blocks (one heap
+// call for thousands of cells); the atoms that the reader makes refer to
+// the text that was read, which the pool keeps, instead of copying it.
+//
 // Readers of a tree test `kind` before touching `car`/`cdr` (pairs) or
 // `type`/`text`/`value` (atoms), and test `type` before `text`/`value`.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "runtime/private_arena.h"
 #include "sexpr/heap_array.h"
 
 class CellPool;
@@ -40,9 +48,10 @@ enum TokenType : std::int32_t {
     Dot = 8,         // reader marker, never in a tree
 };
 
-// Base of every value. Cells live on the private heap: create them only
+// Base of every value. Cells live in their pool's blocks: create them only
 // through the factories below (plain `new` does not compile), which give
-// null when the heap is exhausted.
+// null when the private heap is exhausted. A cell owns nothing, so the
+// pool releases its storage without destroying each one.
 class Cell {
 public:
     std::int32_t kind;
@@ -51,9 +60,8 @@ public:
     // Writes the cell as S-expression text to `out.buf` (see printer.h).
     virtual void print(MyOStream& out) const = 0;
 
-    static void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept;
-    static void operator delete(void* block) noexcept;
-    static void operator delete(void* block, const std::nothrow_t&) noexcept;
+    static void* operator new(std::size_t, void* place) noexcept { return place; }
+    static void operator delete(void*) noexcept {}  // the pool frees the storage
 
 protected:
     // Registers the new cell in `pool.cells`; the factory has made room.
@@ -80,18 +88,18 @@ protected:
 };
 
 // An atom. Fields a type does not use are empty (`text`) or meaningless
-// (`value`).
+// (`value`). `text` lies in storage that lives as long as the pool.
 class Token : public CellT<Atom> {
 public:
     std::int32_t type;
-    std::u16string text;
+    std::u16string_view text;
     std::int32_t value = 0;
 
     Token(CellPool& pool, std::int32_t tokenType);
     void print(MyOStream& out) const override;
 
-    // `text` for Symbol and String; a shared empty string for other types.
-    const std::u16string& asText() const;
+    // `text` for Symbol and String; a shared empty text for other types.
+    const std::u16string_view& asText() const;
     // Integer: `value` sign-extended. String: `text` as a signed decimal
     // (leading white space skipped, optional sign, digits up to the first
     // other character, 0 without digits, clamped to the 64-bit range).
@@ -101,8 +109,12 @@ public:
 
 }  // namespace tokenizer
 
+// A text that atoms refer to, shared by everyone who keeps such atoms' texts.
+using SharedText = std::shared_ptr<const std::u16string>;
+
 // The only owner of its cells. A local object of one load or save: nothing
-// of its tree may be used after it is destroyed.
+// of its tree may be used after it is destroyed, except the texts of the
+// atoms that the reader made, for whoever keeps a share of `sourceText()`.
 class CellPool {
 public:
     // Every cell created for this pool, in creation order (30000 reserved).
@@ -111,12 +123,22 @@ public:
     tokenizer::Cell* root = nullptr;
     // The reader's structural error message; empty after construction.
     std::u16string errorText;
+    // Storage of the cells and of the texts the factories copy.
+    PrivateArena arena;
 
     CellPool();
-    // Destroys every cell, first to last, then releases the array.
+    // Releases the cells' storage and the array.
     ~CellPool();
     CellPool(const CellPool&) = delete;
     CellPool& operator=(const CellPool&) = delete;
+
+    // Keeps `text` as long as the pool lives, so that atoms may refer into it.
+    void keepText(SharedText text);
+    // The text kept last (the one the reader read); null when there is none.
+    const SharedText& sourceText() const { return texts_.back(); }
+
+private:
+    std::vector<SharedText> texts_{SharedText()};
 };
 
 namespace tokenizer {
@@ -130,6 +152,10 @@ Token* makeString(CellPool& pool, const std::u16string& text);
 Token* makeString(CellPool& pool, const char16_t* chars, std::size_t count);
 Token* makeInteger(CellPool& pool, std::int32_t value);
 Token* makeBoolean(CellPool& pool, bool flag);
+// Like makeSymbol and makeString, but referring to `text` instead of
+// copying it: the caller keeps `text` unchanged while the pool lives.
+Token* makeSymbolRef(CellPool& pool, std::u16string_view text);
+Token* makeStringRef(CellPool& pool, std::u16string_view text);
 
 // `list` with one new element in front: the list of the symbol `name`
 // followed by the elements of `rest`. Makes the symbol, then the pair

@@ -16,8 +16,12 @@
 #include "sexpr/cell.h"
 
 // The shared constant of the container mask: every reader and every tool
-// that makes containers for this system uses this one value.
-constexpr std::uint32_t kContainerKey = 0x5A3C96E1u;
+// that makes containers for this system uses this one value. It is a
+// setting of the build (CONTAINER_KEY in CMakeLists.txt), not of the code.
+#ifndef CONTAINER_KEY
+#error "CONTAINER_KEY must be set by the build"
+#endif
+constexpr std::uint32_t kContainerKey = CONTAINER_KEY;
 
 // Largest data file read (1 GiB), also the largest inflated container.
 constexpr std::uint64_t kMaxDataFileSize = 1073741824u;

@@ -53,6 +53,10 @@ public:
     void pushReserved(const T& value) { items_[size_++] = value; }
 
     void pop() { --size_; }
+    // Drops the elements from `count` on; the storage stays.
+    void truncate(std::size_t count) {
+        if (count < size_) size_ = count;
+    }
     T& back() { return items_[size_ - 1]; }
     const T& back() const { return items_[size_ - 1]; }
     T& operator[](std::size_t i) { return items_[i]; }

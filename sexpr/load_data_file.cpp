@@ -1,6 +1,7 @@
 #include <new>
 
 #include "platform/file.h"
+#include "platform/heap.h"
 #include "runtime/debug_log.h"
 #include "sexpr/data_file.h"
 
@@ -8,6 +9,8 @@ namespace {
 
 bool tryResize(ByteArray& bytes, std::size_t size) {
     try {
+        bytes.reserve(size);
+        platform::preferLargePages(bytes.data(), size);
         bytes.resize(size);
     } catch (const std::bad_alloc&) {
         return false;

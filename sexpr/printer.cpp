@@ -13,6 +13,7 @@ constexpr std::size_t kHeapCommit = 3145728;
 constexpr std::size_t kInitialBytes = 2097152;
 constexpr std::size_t kSpareBytes = 16;
 constexpr std::size_t kMaxBytes = static_cast<std::size_t>(-1) / 4;
+constexpr std::size_t kShortRun = 4;
 }  // namespace
 
 // The buffer has a heap of its own: destroying the heap releases all of
@@ -62,7 +63,16 @@ void MyHeapStreamBuf::putChars(const char16_t* chars, std::size_t count) {
     const std::size_t bytes = count * 2;
     if (used + bytes + kSpareBytes > capacity && !grow(bytes)) return;
     if (!good_) return;
-    std::memcpy(data + used, chars, bytes);
+    if (count <= kShortRun) {
+        // Most appends are a parenthesis or a space: no call for those.
+        char16_t unit;
+        for (std::size_t i = 0; i < count; ++i) {
+            unit = chars[i];
+            std::memcpy(data + used + 2 * i, &unit, 2);
+        }
+    } else {
+        std::memcpy(data + used, chars, bytes);
+    }
     used += bytes;
     changed = true;
 }
@@ -150,14 +160,14 @@ void Token::print(MyOStream& out) const {
     MyStreamBuf& buf = *out.buf;
     switch (type) {
     case Symbol:
-        buf.putString(text);
+        buf.putChars(text.data(), text.size());
         break;
     case Integer:
         putInteger(buf, value);
         break;
     case String:
         buf.putChar(u'"');
-        buf.putString(text);
+        buf.putChars(text.data(), text.size());
         buf.putChar(u'"');
         break;
     case Boolean:

@@ -30,6 +30,11 @@ constexpr std::size_t kMaxStringLength = 2970;
 // twice or more", or stays empty after a length error (logged at LOG_WARN
 // as "識別子が長すぎます(%s...)\n" / "文字列が長すぎます(%s...)\n") or
 // when memory ran out. Cells made so far stay in the pool either way.
+// The pool keeps the text (`pool.sourceText()`): symbols and strings refer
+// to their characters in it. Given a text to keep, the pool shares it and
+// copies nothing; given one to look at, it keeps a copy.
+bool parseText(CellPool& pool, SharedText text);
+bool parseText(CellPool& pool, std::u16string&& text);
 bool parseText(CellPool& pool, const char16_t* text);
 inline bool parseText(CellPool& pool, const std::u16string& text) {
     return parseText(pool, text.c_str());
@@ -43,7 +48,8 @@ struct TokenStarts {
 };
 
 // First stage: appends the tokens of `text[0..length)` to `tokens`, and
-// their offsets to `starts` when given. False after a length error
+// their offsets to `starts` when given; their texts refer into `text`,
+// which must live as long as they are used. False after a length error
 // (logged) or when memory ran out.
 bool tokenize(CellPool& pool, const char16_t* text, std::size_t length,
               TokenList& tokens, TokenStarts* starts = nullptr);
@@ -61,7 +67,7 @@ bool isSymbolChar(char16_t ch, bool initial);
 
 // One optional "+" or "-", then at least one decimal digit, nothing else.
 bool isSignedDecimal(const char16_t* word, std::size_t length);
-inline bool isSignedDecimal(const std::u16string& word) {
+inline bool isSignedDecimal(std::u16string_view word) {
     return isSignedDecimal(word.data(), word.size());
 }
 

@@ -1,11 +1,11 @@
 // Saving never destroys the old file: the text goes to a new file in the
 // same folder, is flushed to disk, and only then replaces the old file in
-// one step. Any failure removes the new file and leaves the old one as it
-// was.
+// one step (platform/file_replacement.h). Any failure leaves the old file
+// as it was and nothing new behind.
 #include <cerrno>
 
 #include "platform/file.h"
-#include "platform/file_ops.h"
+#include "platform/file_replacement.h"
 #include "runtime/debug_log.h"
 #include "sexpr/data_file.h"
 #include "sexpr/printer.h"
@@ -50,32 +50,16 @@ bool writeText(platform::File& file, std::u16string_view text) {
     return true;
 }
 
-// Writes `text` to the new file `temporary` and pushes it to the disk.
-bool writeNewFile(const std::u16string& path, const std::u16string& temporary,
-                  std::u16string_view text) {
-    int errorNumber = 0;
-    platform::File file = platform::sharedOpen(temporary, "wtS",
-                                               platform::Share::DenyReadWrite, &errorNumber);
-    if (!file.isOpen()) return openFailed(path);
-    if (!writeText(file, text) || !file.flushToDisk()) return writeFailed(path, file.error());
-    if (!file.close()) return writeFailed(path, file.error());
-    return true;
-}
-
 }  // namespace
 
 bool saveTree(const std::u16string& path, const tokenizer::Cell* root) {
     TokenizerSupportUtil::MyOStringStream stream;
     if (!printTree(root, stream)) return writeFailed(path, ENOMEM);
-    const std::u16string temporary = platform::uniqueSiblingName(path);
-    if (temporary.empty()) return openFailed(path);
-    if (!writeNewFile(path, temporary, stream.heapBuf.written())) {
-        platform::removeFile(temporary);
-        return false;
-    }
-    if (!platform::replaceFileAtomically(temporary, path)) {
-        platform::removeFile(temporary);
-        return openFailed(path);
-    }
+    platform::FileReplacement replacement;
+    if (!replacement.open(path, "wtS")) return openFailed(path);
+    platform::File& file = replacement.file();
+    if (!writeText(file, stream.heapBuf.written())) return writeFailed(path, file.error());
+    int errorNumber = 0;
+    if (!replacement.commit(&errorNumber)) return writeFailed(path, errorNumber);
     return true;
 }

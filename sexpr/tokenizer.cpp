@@ -1,12 +1,14 @@
 // First stage of the reader: text to a flat token list, in one pass.
-// Token texts are copied straight out of the input, so no character is
-// copied twice.
+// Symbols and strings refer to their characters in the text; none is
+// copied.
+#include <algorithm>
 #include <array>
 #include <string>
 
 #include "runtime/debug_log.h"
 #include "sexpr/number_text.h"
 #include "sexpr/reader.h"
+#include "sexpr/unit_scan.h"
 
 namespace tokenizer {
 
@@ -83,7 +85,7 @@ bool Tokenizer::makeMarkers() {
     open_ = makeMarker(OpenParen);
     close_ = makeMarker(CloseParen);
     quoteMark_ = makeMarker(QuoteMark);
-    quoteSymbol_ = makeSymbol(pool_, u"quote", 5);
+    quoteSymbol_ = makeSymbolRef(pool_, u"quote");
     dot_ = makeMarker(Dot);
     return open_ && close_ && quoteMark_ && quoteSymbol_ && dot_;
 }
@@ -161,20 +163,20 @@ bool Tokenizer::quote() {
     if (!wordEnd(start, end)) return false;
     pos_ = end;
     return add(open_) && add(quoteSymbol_) &&
-           add(makeSymbol(pool_, text_ + start, end - start)) && add(close_);
+           add(makeSymbolRef(pool_, {text_ + start, end - start})) && add(close_);
 }
 
 bool Tokenizer::string() {
     const std::size_t start = pos_ + 1;
-    std::size_t end = start;
-    while (end < length_ && text_[end] != u'"' && end - start <= kMaxStringLength) ++end;
+    const std::size_t limit = std::min(length_, start + kMaxStringLength + 1);
+    const std::size_t end = findUnit(text_, start, limit, u'"');
     if (end - start > kMaxStringLength) {
         const std::u16string shown(text_ + start, kLoggedPrefix);
         debugLog(LOG_WARN, u"文字列が長すぎます(%s...)\n", shown.c_str());
         return false;
     }
     pos_ = end < length_ ? end + 1 : end;
-    return add(makeString(pool_, text_ + start, end - start));
+    return add(makeStringRef(pool_, {text_ + start, end - start}));
 }
 
 bool Tokenizer::hexNumber() {
@@ -225,7 +227,7 @@ bool Tokenizer::word(std::size_t start) {
     if (count == 2 && chars[0] == u'#' && (chars[1] == u't' || chars[1] == u'f')) {
         return add(makeBoolean(pool_, chars[1] == u't'));
     }
-    return add(makeSymbol(pool_, chars, count));
+    return add(makeSymbolRef(pool_, {chars, count}));
 }
 
 }  // namespace

@@ -20,6 +20,12 @@ std::int64_t fileTimeValue(std::int32_t fileTime);
 // an entry would place its file outside the installation folder.
 bool leavesInstallFolder(const std::u16string& path);
 
+// True when the uninstall log can hold `loggedPath` so that it reads back:
+// no longer than the reader's string limit and without a double quote (the
+// printer writes strings unescaped). Checked for every entry before
+// anything is touched, so that a run never writes a log it cannot read.
+bool readableInLog(const std::u16string& loggedPath);
+
 // Every leading part of each entry's path that ends just before a "/" of
 // it ("a/b/c" gives "a" and "a/b"; a leading "/" gives ""), without
 // duplicates, in code-unit order: every folder before the folders in it.

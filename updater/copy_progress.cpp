@@ -1,7 +1,6 @@
 #include "updater/copy_progress.h"
 
 #include "platform/debug_output.h"
-#include "platform/file_ops.h"
 #include "platform/standard_error.h"
 #include "runtime/wide_format.h"
 
@@ -19,9 +18,11 @@ CopyProgressMeter CopyProgressMeter::forStandardError() {
     return CopyProgressMeter(show, platform::tickCount);
 }
 
-void CopyProgressMeter::begin() {
-    started_ = clock_();
+platform::CopyProgress CopyProgressMeter::begin() {
     drawn_ = false;
+    if (!on()) return {};
+    started_ = clock_();
+    return [this](std::uint64_t copied, std::uint64_t total) { update(copied, total); };
 }
 
 void CopyProgressMeter::update(std::uint64_t copied, std::uint64_t total) {
@@ -48,15 +49,4 @@ std::u16string copyProgressText(std::uint64_t copied, std::uint64_t total) {
     formatWideArgs(text, 96, u"  %llu.%llu MB / %llu.%llu MB (%llu%%)", done / 10, done % 10, all / 10,
                    all % 10, percent);
     return text;
-}
-
-bool copyFileShowingProgress(const std::u16string& source, const std::u16string& destination,
-                             CopyProgressMeter& meter) {
-    if (!meter.on()) return platform::copyFileOverwrite(source, destination);
-    meter.begin();
-    const bool copied = platform::copyFileOverwrite(
-        source, destination, nullptr,
-        [&meter](std::uint64_t done, std::uint64_t total) { meter.update(done, total); });
-    meter.end();
-    return copied;
 }

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/file_ops.h"
+
 class CopyProgressMeter {
 public:
     using Show = std::function<void(const std::u16string& text)>;  // empty text: clear
@@ -22,11 +24,14 @@ public:
 
     bool on() const { return static_cast<bool>(show_); }
 
-    // A file's copy starts.
-    void begin();
+    // A file's copy starts. Returns what the copy reports to
+    // (platform::copyFileForUpdate); empty while the meter is off, so that
+    // an unwatched copy goes in the largest pieces.
+    platform::CopyProgress begin();
     // `copied` of `total` bytes are done.
     void update(std::uint64_t copied, std::uint64_t total);
-    // The file is done (or failed): clears what was drawn.
+    // The file is done (or failed): clears what was drawn, before anything
+    // else is written.
     void end();
 
 private:
@@ -40,7 +45,3 @@ private:
 // "  52.4 MB / 975.2 MB (5%)": megabytes of 10^6 bytes with one decimal
 // (cut, not rounded), the percentage cut and at most 100; 0% of nothing.
 std::u16string copyProgressText(std::uint64_t copied, std::uint64_t total);
-
-// platform::copyFileOverwrite with `meter` drawing while it runs.
-bool copyFileShowingProgress(const std::u16string& source, const std::u16string& destination,
-                             CopyProgressMeter& meter);

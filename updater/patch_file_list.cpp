@@ -28,6 +28,13 @@ const Token* sectionName(Cell* datum) {
     return name->type == tokenizer::Symbol ? name : nullptr;
 }
 
+// The number of pairs in the chain from `list`.
+std::size_t listLength(Cons* list) {
+    std::size_t length = 0;
+    for (; list != nullptr; list = asPair(list->cdr)) ++length;
+    return length;
+}
+
 }  // namespace
 
 PatchGroupHandle PatchFileList::find(std::int32_t number) const {
@@ -41,8 +48,9 @@ bool PatchFileList::readFileSection(Cell* items) {
         Token* number = atomAt(rest->car, 0);
         if (!isToken(number, tokenizer::Integer)) return false;
         auto group = std::make_shared<PatchGroup>();
-        for (Cons* entries = asPair(static_cast<Cons*>(rest->car)->cdr); entries != nullptr;
-             entries = asPair(entries->cdr)) {
+        Cons* const first = asPair(static_cast<Cons*>(rest->car)->cdr);
+        group->reserve(listLength(first));
+        for (Cons* entries = first; entries != nullptr; entries = asPair(entries->cdr)) {
             PatchFileEntry entry;
             if (!readEntry(entries->car, entry)) return false;
             group->push_back(std::move(entry));
@@ -60,7 +68,7 @@ bool readEntry(Cell* item, PatchFileEntry& entry) {
     if (!isToken(path, tokenizer::String)) return false;
     if (!isToken(second, tokenizer::Integer) && !isToken(second, tokenizer::String)) return false;
     if (!isToken(time, tokenizer::Integer) || !isToken(fourth, tokenizer::Integer)) return false;
-    entry.path = path->text;
+    entry.path.assign(path->text);
     entry.value2 = second->asInt64();
     entry.fileTime = time->value;
     entry.value4 = fourth->value;

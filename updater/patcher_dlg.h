@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/folder_lock.h"
 #include "platform/progress_window.h"
 #include "setupini/patcher_ini.h"
 #include "updater/copy_progress.h"
@@ -52,6 +53,7 @@ public:
     std::u16string m_patchRoot;
     std::u16string m_installDir;
     UninstallLog m_uninstallLog;
+    platform::FolderLock m_installationLock;  // held from the check to the end of the run
     PatchFileList m_fileList;
     int m_exitStatus = ExitOther;
     int m_copyFailure = ExitUpdateFailed;  // how a failed CopyPatchFiles ended

@@ -1,4 +1,5 @@
 // The update sequence after a successful installation check.
+#include "platform/file_ops.h"
 #include "platform/message_box.h"
 #include "updater/patcher_dlg.h"
 #include "updater/update_messages.h"
@@ -34,7 +35,9 @@ void CPatcherDlg::RunUpdate() {
         EndDialog(m_copyFailure);
         return;
     }
-    if (!SaveUninstallLog(logPath)) {
+    // The copies reach the disk before the log and the version say they are
+    // there: "VERSION" is the commit point of the update.
+    if (!platform::flushFileSystem(m_installDir) || !SaveUninstallLog(logPath)) {
         SetStatus(kStatusAborted);
         ShowMessage(kLogSaveFailed, platform::kMbOk);
         EndDialog(ExitUpdateFailed);

@@ -1,8 +1,9 @@
 #include "updater/uninstall_log.h"
 
 #include <initializer_list>
-#include <tuple>
 #include <utility>
+
+#include "runtime/debug_log.h"
 
 using tokenizer::atomAt;
 using tokenizer::Cell;
@@ -11,8 +12,15 @@ using tokenizer::Token;
 
 namespace {
 
-const char16_t kCurrentUser[] = u"HKEY_CURRENT_USER";
-const char16_t kLocalMachine[] = u"HKEY_LOCAL_MACHINE";
+constexpr std::u16string_view kCurrentUser = u"HKEY_CURRENT_USER";
+constexpr std::u16string_view kLocalMachine = u"HKEY_LOCAL_MACHINE";
+
+// rootName without a copy: the symbols of the saved tree refer to it.
+std::u16string_view rootText(std::uint32_t root) {
+    if (root == kHkeyCurrentUser) return kCurrentUser;
+    if (root == kHkeyLocalMachine) return kLocalMachine;
+    return {};
+}
 
 bool isPair(const Cell* cell) { return cell != nullptr && cell->kind == tokenizer::Pair; }
 
@@ -28,29 +36,46 @@ bool readRoot(Cell* item, std::uint32_t& root) {
     return isToken(symbol, tokenizer::Symbol) && rootFromName(symbol->text, root);
 }
 
-bool readPathItem(Cell* item, LogSet<std::u16string>& into) {
+// What reading an item found.
+enum class Item { Added, Malformed, NoMemory };
+
+Item added(bool kept) { return kept ? Item::Added : Item::NoMemory; }
+
+Item readPathItem(Cell* item, UninstallLog& log, PathSet& into) {
     Token* path = atomAt(item, 0);
-    if (!isToken(path, tokenizer::String)) return false;
-    into.insert(into.end(), path->text);
-    return true;
+    if (!isToken(path, tokenizer::String)) return Item::Malformed;
+    return added(log.tryAddPath(into, path->text));
 }
 
-bool readRegItem(Cell* item, UninstallLog& log) {
+Item readFileItem(Cell* item, UninstallLog& log) { return readPathItem(item, log, log.files); }
+
+Item readDirItem(Cell* item, UninstallLog& log) { return readPathItem(item, log, log.dirs); }
+
+Item readRegItem(Cell* item, UninstallLog& log) {
     std::uint32_t root = 0;
     Token* subkey = atomAt(item, 1);
     Token* name = atomAt(item, 2);
-    if (!isToken(subkey, tokenizer::String) || !isToken(name, tokenizer::String)) return false;
-    if (!readRoot(item, root)) return false;
-    log.addRegValue(root, subkey->text, name->text);
-    return true;
+    if (!isToken(subkey, tokenizer::String) || !isToken(name, tokenizer::String)) return Item::Malformed;
+    if (!readRoot(item, root)) return Item::Malformed;
+    return added(log.tryAddRegValue(root, subkey->text, name->text));
 }
 
-bool readRegSubkeyItem(Cell* item, UninstallLog& log) {
+Item readRegSubkeyItem(Cell* item, UninstallLog& log) {
     std::uint32_t root = 0;
     Token* subkey = atomAt(item, 1);
-    if (!isToken(subkey, tokenizer::String) || !readRoot(item, root)) return false;
-    log.addRegSubkey(root, subkey->text);
-    return true;
+    if (!isToken(subkey, tokenizer::String) || !readRoot(item, root)) return Item::Malformed;
+    return added(log.tryAddRegSubkey(root, subkey->text));
+}
+
+using ItemReader = Item (*)(Cell*, UninstallLog&);
+
+// The reader of a section's items; null for a section that is skipped.
+ItemReader readerOf(std::u16string_view name) {
+    if (name == u"file") return readFileItem;
+    if (name == u"dir") return readDirItem;
+    if (name == u"reg") return readRegItem;
+    if (name == u"reg-subkey") return readRegSubkeyItem;
+    return nullptr;
 }
 
 bool readSection(Cons* section, UninstallLog& log) {
@@ -59,21 +84,22 @@ bool readSection(Cons* section, UninstallLog& log) {
     const Token* name = static_cast<const Token*>(head);
     if (name->type != tokenizer::Symbol) return false;
     if (section->cdr != nullptr && !isPair(section->cdr)) return false;
-
-    bool (*readItem)(Cell*, UninstallLog&) = nullptr;
-    if (name->text == u"file") {
-        readItem = [](Cell* item, UninstallLog& l) { return readPathItem(item, l.files); };
-    } else if (name->text == u"dir") {
-        readItem = [](Cell* item, UninstallLog& l) { return readPathItem(item, l.dirs); };
-    } else if (name->text == u"reg") {
-        readItem = readRegItem;
-    } else if (name->text == u"reg-subkey") {
-        readItem = readRegSubkeyItem;
-    } else {
-        return true;  // another section: skipped
-    }
+    const ItemReader readItem = readerOf(name->text);
+    if (readItem == nullptr) return true;  // another section: skipped
     for (Cons* items = asPair(section->cdr); items != nullptr; items = asPair(items->cdr)) {
-        if (!readItem(items->car, log)) return false;
+        const Item item = readItem(items->car, log);
+        if (item == Item::NoMemory) debugLog(LOG_ERROR, u"out of memory while reading\n");
+        if (item != Item::Added) return false;
+    }
+    return true;
+}
+
+bool readSections(Cell* datum, UninstallLog& log) {
+    if (datum == nullptr) return true;
+    if (!isPair(datum)) return false;
+    for (Cons* sections = asPair(datum); sections != nullptr; sections = asPair(sections->cdr)) {
+        Cons* section = asPair(sections->car);
+        if (section == nullptr || !readSection(section, log)) return false;
     }
     return true;
 }
@@ -96,35 +122,33 @@ Cell* listOf(CellPool& pool, std::initializer_list<Cell*> atoms) {
     return list;
 }
 
-bool pathItems(CellPool& pool, const LogSet<std::u16string>& paths, Cell*& list) {
-    for (auto it = paths.rbegin(); it != paths.rend(); ++it) {
-        if (!pushFront(pool, listOf(pool, {tokenizer::makeString(pool, *it)}), list)) return false;
-    }
-    return true;
+Cell* itemOf(CellPool& pool, std::u16string_view path) {
+    return listOf(pool, {tokenizer::makeStringRef(pool, path)});
 }
 
-bool regValueItems(CellPool& pool, const LogSet<RegValueRecord>& records, Cell*& list) {
-    for (auto it = records.rbegin(); it != records.rend(); ++it) {
-        Cell* item = listOf(pool, {tokenizer::makeSymbol(pool, rootName(it->root)),
-                                   tokenizer::makeString(pool, it->subkey),
-                                   tokenizer::makeString(pool, it->valueName)});
-        if (!pushFront(pool, item, list)) return false;
-    }
-    return true;
+Cell* itemOf(CellPool& pool, const RegValueRecord& record) {
+    return listOf(pool, {tokenizer::makeSymbolRef(pool, rootText(record.root)),
+                         tokenizer::makeStringRef(pool, record.subkey),
+                         tokenizer::makeStringRef(pool, record.valueName)});
 }
 
-bool regSubkeyItems(CellPool& pool, const LogSet<RegSubkeyRecord>& records, Cell*& list) {
-    for (auto it = records.rbegin(); it != records.rend(); ++it) {
-        Cell* item = listOf(pool, {tokenizer::makeSymbol(pool, rootName(it->root)),
-                                   tokenizer::makeString(pool, it->subkey)});
-        if (!pushFront(pool, item, list)) return false;
+Cell* itemOf(CellPool& pool, const RegSubkeyRecord& record) {
+    return listOf(pool, {tokenizer::makeSymbolRef(pool, rootText(record.root)),
+                         tokenizer::makeStringRef(pool, record.subkey)});
+}
+
+// The items of a collection in its order, built from the last one.
+template <class Set>
+bool itemsOf(CellPool& pool, const Set& set, Cell*& list) {
+    for (auto it = set.end(); it != set.begin();) {
+        if (!pushFront(pool, itemOf(pool, *--it), list)) return false;
     }
     return true;
 }
 
 }  // namespace
 
-bool rootFromName(const std::u16string& text, std::uint32_t& root) {
+bool rootFromName(std::u16string_view text, std::uint32_t& root) {
     if (text == kCurrentUser) {
         root = kHkeyCurrentUser;
         return true;
@@ -136,52 +160,80 @@ bool rootFromName(const std::u16string& text, std::uint32_t& root) {
     return false;
 }
 
-std::u16string rootName(std::uint32_t root) {
-    if (root == kHkeyCurrentUser) return kCurrentUser;
-    if (root == kHkeyLocalMachine) return kLocalMachine;
-    return std::u16string();
-}
+std::u16string rootName(std::uint32_t root) { return std::u16string(rootText(root)); }
 
 bool RegValueRecord::operator<(const RegValueRecord& other) const {
-    return std::tie(root, subkey, valueName) < std::tie(other.root, other.subkey, other.valueName);
+    if (root != other.root) return root < other.root;
+    if (const int order = compareUnits(subkey, other.subkey); order != 0) return order < 0;
+    return compareUnits(valueName, other.valueName) < 0;
 }
 
 bool RegSubkeyRecord::operator<(const RegSubkeyRecord& other) const {
-    return std::tie(root, subkey) < std::tie(other.root, other.subkey);
+    if (root != other.root) return root < other.root;
+    return compareUnits(subkey, other.subkey) < 0;
 }
 
-// The end as a hint: logs are written sorted, so items read back mostly come
-// in order and each insertion then costs a comparison or two, not a search.
-void UninstallLog::addFile(const std::u16string& path) { files.insert(files.end(), path); }
-void UninstallLog::addDir(const std::u16string& path) { dirs.insert(dirs.end(), path); }
-
-void UninstallLog::addRegValue(std::uint32_t root, const std::u16string& subkey,
-                               const std::u16string& valueName) {
-    regValues.insert(regValues.end(), RegValueRecord{root, subkey, valueName});
+bool UninstallLog::tryAddPath(PathSet& set, std::u16string_view path) {
+    std::u16string_view kept;
+    return strings_.keep(path, kept) && set.add(kept);
 }
 
-void UninstallLog::addRegSubkey(std::uint32_t root, const std::u16string& subkey) {
-    regSubkeys.insert(regSubkeys.end(), RegSubkeyRecord{root, subkey});
+bool UninstallLog::tryAddRegValue(std::uint32_t root, std::u16string_view subkey,
+                                  std::u16string_view valueName) {
+    RegValueRecord record{root, {}, {}};
+    return strings_.keep(subkey, record.subkey) && strings_.keep(valueName, record.valueName) &&
+           regValues.add(record);
+}
+
+bool UninstallLog::tryAddRegSubkey(std::uint32_t root, std::u16string_view subkey) {
+    RegSubkeyRecord record{root, {}};
+    return strings_.keep(subkey, record.subkey) && regSubkeys.add(record);
+}
+
+void UninstallLog::addFile(std::u16string_view path) {
+    if (!tryAddPath(files, path)) lost_ = true;
+}
+
+void UninstallLog::addDir(std::u16string_view path) {
+    if (!tryAddPath(dirs, path)) lost_ = true;
+}
+
+void UninstallLog::addRegValue(std::uint32_t root, std::u16string_view subkey,
+                               std::u16string_view valueName) {
+    if (!tryAddRegValue(root, subkey, valueName)) lost_ = true;
+}
+
+void UninstallLog::addRegSubkey(std::uint32_t root, std::u16string_view subkey) {
+    if (!tryAddRegSubkey(root, subkey)) lost_ = true;
+}
+
+void UninstallLog::shareText(SharedText text) {
+    // Without the share every string is copied: slower, the same result.
+    strings_.share(std::move(text));
 }
 
 bool UninstallLog::fromTree(Cell* datum) {
-    if (datum == nullptr) return true;
-    if (!isPair(datum)) return false;
-    for (Cons* sections = asPair(datum); sections != nullptr; sections = asPair(sections->cdr)) {
-        Cons* section = asPair(sections->car);
-        if (section == nullptr || !readSection(section, *this)) return false;
-    }
-    return true;
+    const bool read = readSections(datum, *this);
+    // What was gathered is sorted in once, in whatever order the file had it.
+    files.settle();
+    dirs.settle();
+    regValues.settle();
+    regSubkeys.settle();
+    return read;
 }
 
 Cell* UninstallLog::toTree(CellPool& pool) const {
+    if (lost_) return nullptr;
+    // Three cells a path, more for registry items, 12 for the sections:
+    // room for all of them at once (or, failing that, as they come).
+    pool.cells.reserve(pool.cells.size() + 3 * (files.size() + dirs.size()) +
+                       7 * regValues.size() + 5 * regSubkeys.size() + 12);
     Cell* fileItems = nullptr;
     Cell* dirItems = nullptr;
     Cell* regItems = nullptr;
     Cell* subkeyItems = nullptr;
-    if (!pathItems(pool, files, fileItems) || !pathItems(pool, dirs, dirItems) ||
-        !regValueItems(pool, regValues, regItems) ||
-        !regSubkeyItems(pool, regSubkeys, subkeyItems)) {
+    if (!itemsOf(pool, files, fileItems) || !itemsOf(pool, dirs, dirItems) ||
+        !itemsOf(pool, regValues, regItems) || !itemsOf(pool, regSubkeys, subkeyItems)) {
         return nullptr;
     }
     Cell* datum = nullptr;

@@ -11,6 +11,8 @@ bool CPatcherDlg::LoadUninstallLog(const std::u16string& path) {
 bool loadUninstallLog(const std::u16string& path, UninstallLog& log) {
     CellPool pool;
     if (!LoadDataTree(path, pool)) return false;
+    // The log keeps its strings where the reader left them, in the text.
+    log.shareText(pool.sourceText());
     // The first datum is the log; further data are ignored.
     tokenizer::Cell* first = nullptr;
     if (pool.root != nullptr && pool.root->kind == tokenizer::Pair)

@@ -21,6 +21,9 @@ inline constexpr char16_t kCopyFailed[] =
     u"ファイルのコピーに失敗しました。\nアップデートを中断して終了します。\n";
 inline constexpr char16_t kLogSaveFailed[] =
     u"uninst.log ファイルの保存に失敗しました。\nアップデートを中断して終了します。";
+// Another updater works on the same installation (exit status 8).
+inline constexpr char16_t kInstallationBusy[] =
+    u"このインストール先では、ほかのアップデートが実行中です。\n終了します。";
 inline constexpr char16_t kVersionWriteFailed[] =
     u"VERSION ファイルの更新に失敗しました。\nアップデートを中断して終了します。";
 

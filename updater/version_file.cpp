@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/file.h"
-#include "platform/file_ops.h"
+#include "platform/file_replacement.h"
 #include "sexpr/data_file.h"
 
 bool ReadVersionFile(const std::u16string& path, std::u16string& out) {
@@ -20,16 +20,9 @@ bool ReadVersionFile(const std::u16string& path, std::u16string& out) {
 bool WriteVersionFile(const std::u16string& path, const std::u16string& text) {
     const std::string bytes = wideToAnsi(text);
     // Truncating the old file first would lose the installed version on a
-    // failed write; a sibling file replaces it only once it is complete.
-    const std::u16string temporary = platform::uniqueSiblingName(path);
-    if (temporary.empty()) return false;
-    platform::File file = platform::sharedOpen(temporary, "wbS", platform::Share::DenyReadWrite);
-    if (!file.isOpen()) return false;
-    bool written = file.write(bytes.data(), bytes.size()) == bytes.size() && file.flushToDisk();
-    written = file.close() && written;
-    if (!written || !platform::replaceFileAtomically(temporary, path)) {
-        platform::removeFile(temporary);
-        return false;
-    }
-    return true;
+    // failed write: the new file takes its place only once it is complete.
+    platform::FileReplacement replacement;
+    if (!replacement.open(path, "wbS")) return false;
+    platform::File& file = replacement.file();
+    return file.write(bytes.data(), bytes.size()) == bytes.size() && replacement.commit();
 }

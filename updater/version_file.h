@@ -14,7 +14,8 @@ bool ReadVersionFile(const std::u16string& path, std::u16string& out);
 
 // Writes `text` in the ANSI code page (a character the code page lacks
 // becomes a space), no line break added. The text goes to a new file beside
-// `path`, which then replaces the old file in one step: true only when the
-// whole text is on disk under `path`; on false the old file is untouched
-// and the new one removed.
+// `path` (or the file a link there leads to), which then replaces the old
+// file in one step: true once the whole text stands under `path`; on false
+// the old file is untouched and nothing new remains. Where the folder takes
+// no new file, the file is written in place, as a plain write would.
 bool WriteVersionFile(const std::u16string& path, const std::u16string& text);

@@ -4,6 +4,8 @@
 // exactly: U+30FB for what cannot be decoded, and no best fit when encoding
 // (a character is representable only if its bytes decode back to it).
 #include "platform/codepage.h"
+#include "platform/heap.h"
+
 
 #include <iconv.h>
 
@@ -150,16 +152,38 @@ const Tables& tables() {
 bool isHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool isLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
-// Length of the ASCII run starting at `p` (at most `n`), eight bytes a step.
-std::size_t asciiRun(const unsigned char* p, std::size_t n) {
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
+// Widens the run of ASCII bytes from `p`, eight at a time, into `o`;
+// returns where the run ends. The bytes are read before anything is
+// written, so the compiler need not fear that `o` overlaps them.
+const unsigned char* widenAscii(const unsigned char* p, const unsigned char* last, char16_t*& o) {
+    while (last - p >= 8) {
         std::uint64_t word;
-        __builtin_memcpy(&word, p + i, 8);
+        __builtin_memcpy(&word, p, 8);
         if (word & 0x8080808080808080ULL) break;
+        char16_t units[8];
+        for (int k = 0; k < 8; ++k) units[k] = p[k];
+        __builtin_memcpy(o, units, sizeof units);
+        o += 8;
+        p += 8;
     }
-    while (i < n && p[i] < 0x80) ++i;
-    return i;
+    while (p < last && *p < 0x80) *o++ = *p++;
+    return p;
+}
+
+// Copies the run of ASCII units from `p`, four at a time, to `o`; returns
+// where the run ends.
+const char16_t* copyAsciiUnits(const char16_t* p, const char16_t* last, char*& o) {
+    while (last - p >= 4) {
+        std::uint64_t units;
+        __builtin_memcpy(&units, p, 8);
+        if (units & 0xFF80FF80FF80FF80ULL) break;
+        char bytes[4];
+        for (int k = 0; k < 4; ++k) bytes[k] = static_cast<char>(p[k]);
+        __builtin_memcpy(o, bytes, sizeof bytes);
+        o += 4;
+        p += 4;
+    }
+    return p;
 }
 
 }  // namespace
@@ -170,13 +194,13 @@ std::u16string multiByteToWide(const char* bytes, std::size_t count) {
     const Tables& t = tables();
     const auto* p = reinterpret_cast<const unsigned char*>(bytes);
     const unsigned char* const last = p + count;
-    std::u16string out(count, u'\0');
+    std::u16string out;
+    out.reserve(count);
+    preferLargePages(out.data(), count * sizeof(char16_t));
+    out.resize(count);
     char16_t* o = out.data();
     while (p < last) {
-        const std::size_t run = asciiRun(p, static_cast<std::size_t>(last - p));
-        for (std::size_t k = 0; k < run; ++k) o[k] = p[k];
-        p += run;
-        o += run;
+        p = widenAscii(p, last, o);
         if (p == last) break;
         const unsigned char b = *p;
         char16_t u;
@@ -204,6 +228,8 @@ std::string wideToMultiByte(const char16_t* text, std::size_t count) {
     char* o = out.data();
     const char16_t* const last = text + count;
     for (const char16_t* p = text; p < last; ++p) {
+        p = copyAsciiUnits(p, last, o);
+        if (p == last) break;
         const char16_t u = *p;
         if (u < 0x80) {
             *o++ = static_cast<char>(u);

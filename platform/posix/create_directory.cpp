@@ -32,6 +32,14 @@ unsigned makeFolder(const std::string& name, unsigned fileCode) {
     return S_ISDIR(info.st_mode) ? kErrorSuccess : fileCode;
 }
 
+// Someone else made `name` after we found it missing: the folder exists,
+// as asked, unless a file or a dangling link took the name.
+unsigned madeMeanwhile(const std::string& name) {
+    struct stat info {};
+    if (stat(name.c_str(), &info) != 0) return folderError(EEXIST);
+    return S_ISDIR(info.st_mode) ? kErrorAlreadyExists : kErrorFileExists;
+}
+
 }  // namespace
 
 unsigned createDirectoryWithParents(const std::u16string& path) {
@@ -41,9 +49,12 @@ unsigned createDirectoryWithParents(const std::u16string& path) {
 
     struct stat info {};
     if (stat(name.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? kErrorAlreadyExists : kErrorFileExists;
-
     // Inside a Wine prefix the drive must be there; its folders are never made.
     const std::string driveRoot = nativeDriveRoot(path);
+    // The update makes parents before the folders in them: most often only
+    // the folder itself is missing, and its parents need no look. Any
+    // failure is judged below, as if this had not been tried.
+    if (name.size() > driveRoot.size() && mkdir(name.c_str(), 0777) == 0) return kErrorSuccess;
     if (!driveRoot.empty()) {
         if (stat(driveRoot.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return kErrorPathNotFound;
     }
@@ -55,12 +66,7 @@ unsigned createDirectoryWithParents(const std::u16string& path) {
         if (result != kErrorSuccess) return result;
     }
     if (mkdir(name.c_str(), 0777) == 0) return kErrorSuccess;
-    const int error = errno;
-    // Someone else made it in the meantime: the folder exists, as asked.
-    if (error == EEXIST && stat(name.c_str(), &info) == 0) {
-        return S_ISDIR(info.st_mode) ? kErrorAlreadyExists : kErrorFileExists;
-    }
-    return folderError(error);
+    return errno == EEXIST ? madeMeanwhile(name) : folderError(errno);
 }
 
 }  // namespace platform

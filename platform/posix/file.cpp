@@ -16,6 +16,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/posix/file_descriptor.h"
 #include "platform/posix/native_path.h"
 #include "platform/posix/share_lock.h"
 
@@ -178,16 +179,32 @@ struct File::Impl {
         std::size_t done = 0;
         while (done < count) {
             const std::size_t chunk = std::min(kChunk, count - done);
-            std::size_t o = 0;
-            for (std::size_t i = 0; i < chunk; ++i) {
-                if (data[done + i] == '\n') out[o++] = '\r';
-                out[o++] = data[done + i];
-            }
+            const std::size_t o = translateLineEnds(data + done, chunk, out);
             const std::size_t written = writeAll(out, o);
             if (written < o) return done + sourceBytesWithin(data + done, chunk, written);
             done += chunk;
         }
         return done;
+    }
+
+    // `count` bytes into `out` with every LF as CR LF; the bytes put out.
+    // Copies the runs between line feeds whole.
+    static std::size_t translateLineEnds(const char* in, std::size_t count, char* out) {
+        const char* const end = in + count;
+        std::size_t o = 0;
+        while (in < end) {
+            const auto* lf = static_cast<const char*>(std::memchr(in, '\n', end - in));
+            const char* const runEnd = lf != nullptr ? lf : end;
+            std::memcpy(out + o, in, runEnd - in);
+            o += runEnd - in;
+            in = runEnd;
+            if (lf != nullptr) {
+                out[o++] = '\r';
+                out[o++] = '\n';
+                ++in;
+            }
+        }
+        return o;
     }
 
     // How many caller bytes were written completely when `written` bytes of
@@ -294,6 +311,18 @@ int checkOpenedFile(int fd, bool write) {
 }
 
 }  // namespace
+
+namespace posix {
+
+File writableFileOn(int fd, bool text) {
+    auto impl = std::make_unique<File::Impl>();
+    impl->text = text;
+    impl->writable = true;
+    impl->fd = fd;
+    return File(std::move(impl));
+}
+
+}  // namespace posix
 
 File sharedOpen(const std::u16string& path, const char* mode, Share share, int* errorNumber) {
     Mode m;

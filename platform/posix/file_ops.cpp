@@ -3,6 +3,7 @@
 // through sharedOpen are respected as on Windows.
 #include "platform/file_ops.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
@@ -13,7 +14,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/posix/update_folder.h"
 #include "platform/posix/native_path.h"
+#include "platform/posix/new_file_beside.h"
 #include "platform/posix/share_lock.h"
 #include "platform/posix/utf8.h"
 #include "platform/posix/windows_error_code.h"
@@ -39,38 +42,32 @@ private:
 
 bool isReadOnly(const struct stat& info) { return (info.st_mode & S_IWUSR) == 0; }
 
-std::string siblingSuffix() {
-    static std::atomic<unsigned> counter{0};
-    return ".tmp" + std::to_string(getpid()) + "." + std::to_string(counter++);
-}
-
-// Creates a new temporary file beside `name`; its name goes to `tempName`.
-// Returns the descriptor, or -1 with errno set.
-int createSibling(const std::string& name, std::string& tempName) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tempName = name + siblingSuffix();
-        const int fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
+// A file as a name below a folder: a directory descriptor of an open
+// Folder, or AT_FDCWD with a whole native path.
+struct Place {
+    int folder;
+    std::string name;
+};
 
 // Pieces of a copy that someone watches: small enough to report a few
 // times a second on a slow disk.
 constexpr std::size_t kWatchedPiece = std::size_t{8} << 20;
 
 // Copies everything from `in` to `out` in the kernel where it can; 0 or an
-// error number. `progress` (when set) hears of every piece.
-int copyData(int in, int out, std::uint64_t total, const CopyProgress& progress) {
+// error number. Stops once `size` bytes are copied, without the call that
+// would report the end; a source that shrinks meanwhile ends it earlier.
+// `progress` (when set) hears of every piece.
+int copyData(int in, int out, off_t size, const CopyProgress& progress) {
     const std::size_t piece = progress ? kWatchedPiece : std::size_t{1} << 30;
-    std::uint64_t copied = 0;
     bool kernelCopy = true;
+    off_t copied = 0;
     for (;;) {
+        if (size > 0 && copied >= size) return 0;
         const ssize_t n = kernelCopy ? copy_file_range(in, nullptr, out, nullptr, piece, 0)
                                      : sendfile(out, in, nullptr, piece);
         if (n > 0) {
-            copied += static_cast<std::uint64_t>(n);
-            if (progress) progress(copied, total);
+            copied += n;
+            if (progress) progress(static_cast<std::uint64_t>(copied), static_cast<std::uint64_t>(size));
             continue;
         }
         if (n == 0) return 0;
@@ -84,17 +81,32 @@ int copyData(int in, int out, std::uint64_t total, const CopyProgress& progress)
     }
 }
 
-// The file data, mode and time of `in` into the new file `out`.
-int fillCopy(int in, const struct stat& source, int out, const CopyProgress& progress) {
-    const auto total = static_cast<std::uint64_t>(source.st_size);
-    if (const int error = copyData(in, out, total, progress); error != 0) return error;
-    if (fchmod(out, source.st_mode & 0777) != 0) return errno;
-    const timespec times[2] = {{0, UTIME_OMIT}, source.st_mtim};
-    if (futimens(out, times) != 0) return errno;
+// What the new copy gets besides the data: the source's mode and
+// last-write time, or, for the update run, a mode without read-only and
+// the list's times; and who hears how far the data is.
+struct Finish {
+    bool plain = false;     // the owner write bit set, as after setFileAttributesNormal
+    bool setTimes = false;  // both times `time`, as after setFileTimes
+    timespec time{};
+    CopyProgress progress;  // told of every piece of the data, when set
+};
+
+// The file data, mode and times of `in` into `out`. `inPlace`: `out` is
+// an existing file that may be someone else's, whose mode and times only
+// its owner may change; they then stay as they are.
+int fillCopy(int in, const struct stat& source, int out, const Finish& finish, bool inPlace = false) {
+    if (const int error = copyData(in, out, source.st_size, finish.progress); error != 0) return error;
+    const mode_t mode = (source.st_mode & 0777) | (finish.plain ? S_IWUSR : 0);
+    if (fchmod(out, mode) != 0 && !(inPlace && errno == EPERM)) return errno;
+    const timespec sourceTimes[2] = {{0, UTIME_OMIT}, source.st_mtim};
+    const timespec listTimes[2] = {finish.time, finish.time};
+    if (futimens(out, finish.setTimes ? listTimes : sourceTimes) != 0 && !(inPlace && errno == EPERM)) {
+        return errno;
+    }
     return 0;
 }
 
-// Folder part of a native name, for flushing a rename.
+// Folder part of a native name ("." for a bare name).
 std::string folderOf(const std::string& name) {
     const std::size_t slash = name.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -102,51 +114,63 @@ std::string folderOf(const std::string& name) {
 }
 
 // Windows tells a missing file (2) from a missing folder (3).
-unsigned missingSourceError(const std::string& name, int error) {
+unsigned missingSourceError(const Place& source, int error) {
     struct stat folder {};
-    if (error == ENOENT && stat(folderOf(name).c_str(), &folder) != 0) return kErrorPathNotFound;
+    if (error == ENOENT && fstatat(source.folder, folderOf(source.name).c_str(), &folder, 0) != 0) {
+        return kErrorPathNotFound;
+    }
     return windowsErrorFromErrno(error, kErrorFileNotFound);
 }
 
-// Everything CopyFileW checks of an existing destination; 0 or a code.
-unsigned holdDestination(const std::string& name, ShareHold& hold) {
+// Everything CopyFileW checks of an existing destination; 0 or a code. The
+// open itself tells whether there is one, and what it is.
+unsigned holdDestination(const Place& destination, ShareHold& hold) {
+    if (const int error = hold.open(destination.name, O_RDWR, destination.folder); error != 0) {
+        return error == ENOENT ? 0 : windowsErrorFromErrno(error, kErrorPathNotFound);
+    }
     struct stat info {};
-    if (stat(name.c_str(), &info) != 0) return errno == ENOENT ? 0 : windowsErrorFromErrno(errno, kErrorPathNotFound);
-    if (S_ISDIR(info.st_mode) || isReadOnly(info)) return kErrorAccessDenied;
-    if (const int error = hold.open(name, O_RDWR); error != 0) return windowsErrorFromErrno(error, kErrorPathNotFound);
+    if (fstat(hold.fd(), &info) != 0) return windowsErrorFromErrno(errno, kErrorPathNotFound);
+    if (isReadOnly(info)) return kErrorAccessDenied;
+    // A file the caller may not write is not the caller's to replace.
+    if (faccessat(destination.folder, destination.name.c_str(), W_OK, AT_EACCESS) != 0) return kErrorAccessDenied;
     const int error = hold.take({false, true, Share::DenyNone});
     if (error == EACCES) return kErrorSharingViolation;
     return error == 0 ? 0 : windowsErrorFromErrno(error, kErrorPathNotFound);
 }
 
-unsigned copyOverwrite(const std::string& from, const std::string& to, const CopyProgress& progress) {
+unsigned copyOverwrite(const Place& from, const Place& to, const Finish& finish) {
     ShareHold source;
-    if (const int error = source.open(from, O_RDONLY); error != 0) return missingSourceError(from, error);
+    // Non-blocking, so that a FIFO standing as the source cannot hang us.
+    if (const int error = source.open(from.name, O_RDONLY | O_NONBLOCK, from.folder); error != 0) {
+        return missingSourceError(from, error);
+    }
     if (const int error = source.take({true, false, Share::DenyWrite}); error != 0) {
         return error == EACCES ? kErrorSharingViolation : windowsErrorFromErrno(error, kErrorFileNotFound);
     }
     struct stat info {};
     if (fstat(source.fd(), &info) != 0) return windowsErrorFromErrno(errno, kErrorFileNotFound);
-    if (S_ISDIR(info.st_mode)) return kErrorAccessDenied;
+    // Only a file's content is copied: a folder, a device or a FIFO is not
+    // a patch file (a device could even be endless).
+    if (!S_ISREG(info.st_mode)) return kErrorAccessDenied;
 
     ShareHold destination;
     if (const unsigned code = holdDestination(to, destination); code != 0) return code;
 
-    std::string tempName;
-    Descriptor temp(createSibling(to, tempName));
-    if (temp.get() < 0) return windowsErrorFromErrno(errno, kErrorPathNotFound);
-    int error = fillCopy(source.fd(), info, temp.get(), progress);
-    if (error == 0 && rename(tempName.c_str(), to.c_str()) != 0) error = errno;
-    if (error != 0) {
-        unlink(tempName.c_str());
-        return windowsErrorFromErrno(error, kErrorPathNotFound);
+    NewFileBeside copy;
+    if (const int error = copy.create(to.folder, folderOf(to.name), 0600); error != 0) {
+        // A folder that takes no new file: an existing destination the
+        // caller may write is overwritten in place, as CopyFileW would.
+        const bool inPlace = destination.fd() >= 0 && (error == EACCES || error == EPERM || error == EROFS);
+        if (!inPlace) return windowsErrorFromErrno(error, kErrorPathNotFound);
+        const int written = ftruncate(destination.fd(), 0) == 0
+                                ? fillCopy(source.fd(), info, destination.fd(), finish, true)
+                                : errno;
+        return written == 0 ? 0 : windowsErrorFromErrno(written, kErrorPathNotFound);
     }
-    return 0;
-}
-
-bool flushFolder(const std::string& folder) {
-    Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return fd.get() >= 0 && fsync(fd.get()) == 0;
+    int error = fillCopy(source.fd(), info, copy.fd(), finish);
+    if (error == 0) error = copy.placeAs(to.name, destination.fd() < 0);
+    if (error == 0) error = copy.close();
+    return error == 0 ? 0 : windowsErrorFromErrno(error, kErrorPathNotFound);
 }
 
 // FILETIME to the POSIX time of the same instant.
@@ -168,9 +192,27 @@ bool toTimespec(std::uint64_t fileTime, timespec& out) {
 
 }  // namespace
 
-bool copyFileOverwrite(const std::u16string& source, const std::u16string& destination, unsigned* error,
-                       const CopyProgress& progress) {
-    const unsigned code = copyOverwrite(nativePath(source), nativePath(destination), progress);
+bool copyFileOverwrite(const std::u16string& source, const std::u16string& destination, unsigned* error) {
+    const unsigned code = copyOverwrite({AT_FDCWD, nativePath(source)}, {AT_FDCWD, nativePath(destination)}, {});
+    if (error != nullptr) *error = code;
+    return code == 0;
+}
+
+bool copyFileForUpdate(const Folder& sourceFolder, const std::u16string& sourceName,
+                       const Folder& destinationFolder, const std::u16string& destinationName,
+                       std::uint64_t fileTime, unsigned* error, const CopyProgress& progress) {
+    unsigned code = kErrorPathNotFound;
+    if (sourceFolder.isOpen() && destinationFolder.isOpen()) {
+        Finish finish;
+        finish.plain = true;
+        finish.progress = progress;
+        // A time of 0 leaves the times as they are, an invalid one fails
+        // setFileTimes: the copy keeps its own either way.
+        finish.setTimes = fileTime != 0 && toTimespec(fileTime, finish.time);
+        code = copyOverwrite({sourceFolder.impl()->fd, nativeName(sourceFolder, sourceName)},
+                             {destinationFolder.impl()->fd, nativeName(destinationFolder, destinationName)},
+                             finish);
+    }
     if (error != nullptr) *error = code;
     return code == 0;
 }
@@ -196,27 +238,6 @@ bool setFileTimes(const std::u16string& path, std::uint64_t fileTime) {
     return futimens(hold.fd(), times) == 0;
 }
 
-bool replaceFileAtomically(const std::u16string& source, const std::u16string& target) {
-    const std::string from = nativePath(source);
-    const std::string to = nativePath(target);
-    ShareHold hold;
-    struct stat info {};
-    if (stat(to.c_str(), &info) == 0) {
-        if (S_ISDIR(info.st_mode) || isReadOnly(info)) return false;
-        // No access of our own, every access denied to others: refused while
-        // anyone has the file open, and nobody gets in until the rename.
-        if (hold.open(to, O_RDONLY) != 0 || hold.take({false, false, Share::DenyReadWrite}) != 0) return false;
-        // Saving new content changes neither who owns the file nor who may
-        // read it; the owner can only be kept when we may give files away.
-        if (chmod(from.c_str(), info.st_mode & 07777) != 0) return false;
-        if (lchown(from.c_str(), info.st_uid, info.st_gid) != 0 && errno != EPERM) return false;
-    } else if (errno != ENOENT) {
-        return false;
-    }
-    if (rename(from.c_str(), to.c_str()) != 0) return false;
-    return flushFolder(folderOf(to));
-}
-
 bool removeFile(const std::u16string& path) {
     const std::string name = nativePath(path);
     struct stat info {};
@@ -232,12 +253,35 @@ bool removeFile(const std::u16string& path) {
 
 std::u16string uniqueSiblingName(const std::u16string& path) {
     const std::string name = nativePath(path);
+    static std::atomic<unsigned> counter{0};
     for (;;) {
-        const std::string suffix = siblingSuffix();
+        const std::string suffix = ".tmp" + std::to_string(getpid()) + "." + std::to_string(counter++);
         struct stat info {};
         // Also when the folder cannot be searched: creating the file will say so.
         if (lstat((name + suffix).c_str(), &info) != 0) return path + fromUtf8(suffix);
     }
+}
+
+bool removeStaleTemporaries(const std::u16string& folder) {
+    const std::string name = nativePath(folder);
+    DIR* listing = opendir(name.c_str());
+    if (listing == nullptr) return errno == ENOENT;
+    const int fd = dirfd(listing);
+    bool removedAll = true;
+    while (const dirent* entry = readdir(listing)) {
+        if (!isTemporaryName(entry->d_name)) continue;
+        struct stat info {};
+        // Our temporary files only: never a link or a folder of that name.
+        if (fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (unlinkat(fd, entry->d_name, 0) != 0) removedAll = false;
+    }
+    closedir(listing);
+    return removedAll;
+}
+
+bool flushFileSystem(const std::u16string& path) {
+    Descriptor fd(::open(nativePath(path).c_str(), O_RDONLY | O_CLOEXEC));
+    return fd.get() >= 0 && syncfs(fd.get()) == 0;
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <mutex>
 
+
 namespace platform {
 namespace {
 
@@ -79,6 +80,7 @@ void* heapAlloc(HeapHandle handle, std::size_t bytes, unsigned flags) {
     if (heap == nullptr || tooLarge(bytes)) return nullptr;
     auto* block = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + bytes));
     if (block == nullptr) return nullptr;
+    preferLargePages(block, sizeof(BlockHeader) + bytes);
     HeapLock lock(*heap, flags);
     link(*heap, block);
     return block + 1;
@@ -93,6 +95,7 @@ void* heapReAlloc(HeapHandle handle, void* block, std::size_t bytes, unsigned fl
     // The neighbours point at the old place: unlink first, link what we get.
     unlink(old);
     auto* grown = static_cast<BlockHeader*>(std::realloc(old, sizeof(BlockHeader) + bytes));
+    if (grown != nullptr) preferLargePages(grown, sizeof(BlockHeader) + bytes);
     link(*heap, grown != nullptr ? grown : old);
     return grown != nullptr ? grown + 1 : nullptr;
 }

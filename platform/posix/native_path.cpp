@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "platform/posix/letter_case.h"
 #include "platform/posix/utf8.h"
 
 namespace platform {
@@ -35,7 +36,10 @@ std::string nativeDriveRoot(const std::u16string& path) {
     return startsWithDrive(path) ? nativePath(path.substr(0, 2)) : std::string();
 }
 
-std::string nativePath(const std::u16string& path) {
+namespace {
+
+// The path without looking at the disk.
+std::string literalPath(const std::u16string& path) {
     std::u16string slashed = path;
     for (char16_t& unit : slashed) {
         if (unit == u'\\') unit = u'/';
@@ -46,6 +50,12 @@ std::string nativePath(const std::u16string& path) {
     const std::u16string rest = slashed.substr(2);
     if (!rest.empty() && rest[0] != u'/') native += '/';
     return native + toUtf8(rest);
+}
+
+}  // namespace
+
+std::string nativePath(const std::u16string& path) {
+    return posix::resolveLetterCase(literalPath(path));
 }
 
 }  // namespace platform

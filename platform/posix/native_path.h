@@ -15,8 +15,9 @@ std::string winePrefix();
 // Windows path inside the Wine prefix and is mapped through
 // winePrefix() + "/dosdevices/<lower-case letter>:", whose link leads to the
 // drive's folder. Any other path is used as it is (relative stays
-// relative). Letter case is not folded: Wine's case-insensitive lookup is
-// not imitated.
+// relative). Existing parts of an absolute path are found regardless of
+// letter case, as Wine finds them (letter_case.h); new parts keep their
+// spelling.
 std::string nativePath(const std::u16string& path);
 
 // For a path with a drive letter, the native name of that drive's root

@@ -93,12 +93,15 @@ int acquireShare(int fd, const ShareRequest& request) {
     return error;
 }
 
-ShareHold::~ShareHold() {
+ShareHold::~ShareHold() { close(); }
+
+void ShareHold::close() {
     if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
 }
 
-int ShareHold::open(const std::string& name, int flags) {
-    const int fd = ::open(name.c_str(), flags | O_CLOEXEC);
+int ShareHold::open(const std::string& name, int flags, int folder) {
+    const int fd = ::openat(folder, name.c_str(), flags | O_CLOEXEC);
     if (fd < 0) return errno;
     if (fd_ >= 0) ::close(fd_);
     fd_ = fd;

@@ -12,6 +12,8 @@
 // would not.
 #pragma once
 
+#include <fcntl.h>
+
 #include <string>
 
 #include "platform/file.h"
@@ -40,13 +42,16 @@ public:
     ShareHold(const ShareHold&) = delete;
     ShareHold& operator=(const ShareHold&) = delete;
 
-    // Opens `name` (UTF-8, native) with `flags` (O_RDONLY or O_RDWR, and
-    // more); 0 or the open's error number.
-    int open(const std::string& name, int flags);
+    // Opens `name` (UTF-8, native; below the directory descriptor `folder`
+    // when it is relative) with `flags` (O_RDONLY or O_RDWR, and more); 0 or
+    // the open's error number.
+    int open(const std::string& name, int flags, int folder = AT_FDCWD);
     // Takes `request` on the open file: 0, EACCES for a sharing conflict,
     // or the error of the lock calls.
     int take(const ShareRequest& request) { return acquireShare(fd_, request); }
     int fd() const { return fd_; }
+    // Gives the marks up (closes the descriptor).
+    void close();
 
 private:
     int fd_ = -1;

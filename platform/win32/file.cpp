@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/win32/file_stream.h"
 #include "platform/win32/wide_text.h"
 
 namespace platform {
@@ -108,6 +109,18 @@ bool File::close() {
 }
 
 int File::error() const { return impl_ ? impl_->lastError : 0; }
+
+namespace win32 {
+
+File writableFileOn(FILE* stream) {
+    auto impl = std::make_unique<File::Impl>();
+    impl->stream = stream;
+    impl->writable = true;
+    setvbuf(stream, nullptr, _IONBF, 0);
+    return File(std::move(impl));
+}
+
+}  // namespace win32
 
 File sharedOpen(const std::u16string& path, const char* mode, Share share, int* errorNumber) {
     if (!validMode(mode)) {

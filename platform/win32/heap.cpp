@@ -52,4 +52,8 @@ void requestLowFragmentation(HeapHandle heap) {
 
 HeapHandle runtimeHeap() { return reinterpret_cast<HeapHandle>(_get_heap_handle()); }
 
+// Windows gives large pages only to VirtualAlloc with a privilege the
+// programs do not hold: nothing to ask for.
+void preferLargePages(void*, std::size_t) {}
+
 }  // namespace platform

@@ -20,4 +20,12 @@ inline std::u16string fromWide(const wchar_t* text, std::size_t count) {
     return std::u16string(reinterpret_cast<const char16_t*>(text), count);
 }
 
+// `path` with "\\" between its parts, as every W call of the backend takes it.
+inline std::u16string backslashed(std::u16string path) {
+    for (char16_t& unit : path) {
+        if (unit == u'/') unit = u'\\';
+    }
+    return path;
+}
+
 }  // namespace platform::win32

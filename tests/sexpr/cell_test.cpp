@@ -32,6 +32,22 @@ TEST(CellTest, FactoriesSetKindTypeAndFields) {
     EXPECT_EQ(pair->cdr, number);
 }
 
+// The Ref factories point at the caller's text; the others keep a copy.
+TEST(CellTest, RefFactoriesReferOthersCopy) {
+    CellPool pool;
+    std::u16string text = u"path";
+    Token* string = makeStringRef(pool, text);
+    Token* symbol = makeSymbolRef(pool, text);
+    Token* copy = makeString(pool, text);
+    ASSERT_TRUE(string && symbol && copy);
+    EXPECT_EQ(string->type, String);
+    EXPECT_EQ(symbol->type, Symbol);
+    EXPECT_EQ(string->text.data(), text.data());
+    text[0] = u'b';
+    EXPECT_EQ(symbol->text, u"bath");
+    EXPECT_EQ(copy->text, u"path");
+}
+
 TEST(CellTest, PoolRegistersCellsInCreationOrder) {
     CellPool pool;
     EXPECT_EQ(pool.root, nullptr);

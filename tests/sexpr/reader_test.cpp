@@ -166,6 +166,28 @@ TEST(ReaderTest, QuotedFormsShareOneQuoteSymbol) {
     EXPECT_EQ(first->text, u"quote");
 }
 
+// Atoms refer to their characters in the text the pool keeps: a text
+// handed over is kept as it is, one only lent is copied once.
+TEST(ReaderTest, AtomsReferToTheTextThePoolKeeps) {
+    std::u16string lent = u"(\"a string\" symbol)";
+    CellPool pool;
+    ASSERT_TRUE(parseText(pool, lent));
+    const std::u16string& kept = *pool.sourceText();
+    EXPECT_NE(kept.data(), lent.data());
+    const Token* string = tokenizer::atomAt(static_cast<Cons*>(pool.root)->car, 0);
+    ASSERT_NE(string, nullptr);
+    EXPECT_EQ(string->text.data(), kept.data() + 2);
+    lent.assign(lent.size(), u'x');
+    EXPECT_EQ(treeText(pool.root), "((\"a string\" symbol))");
+
+    std::u16string given = u"(\"handed over whole\")";
+    const char16_t* const units = given.data();
+    CellPool other;
+    ASSERT_TRUE(parseText(other, std::move(given)));
+    EXPECT_EQ(other.sourceText()->data(), units);
+    EXPECT_EQ(treeText(other.root), "((\"handed over whole\"))");
+}
+
 TEST(ReaderTest, FailedReadKeepsItsCellsInThePool) {
     CellPool pool;
     EXPECT_FALSE(parseText(pool, u"(a b c"));

@@ -12,7 +12,7 @@ using tokenizer::Cell;
 using tokenizer::Cons;
 using tokenizer::Token;
 
-inline std::string narrow(const std::u16string& text) { return platform::toUtf8(text); }
+inline std::string narrow(std::u16string_view text) { return platform::toUtf8(std::u16string(text)); }
 inline std::u16string widen(const std::string& utf8) { return platform::fromUtf8(utf8); }
 
 inline std::string atomText(const Token& token) {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -31,11 +32,14 @@ void childSetUp(const ProgramRun& run, int in[2], int out[2], int err[2]) {
 void pump(const ProgramRun& run, int inFd, int outFd, int errFd, pid_t pid, ProgramResult& result) {
     size_t written = 0;
     if (run.input.empty()) { close(inFd); inFd = -1; }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(run.timeoutSeconds);
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + std::chrono::seconds(run.timeoutSeconds);
+    const auto killAt = run.killAfterMilliseconds < 0 ? deadline
+                                                      : start + std::chrono::milliseconds(run.killAfterMilliseconds);
     while (outFd >= 0 || errFd >= 0) {
         pollfd fds[3] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}, {inFd, POLLOUT, 0}};
-        if (poll(fds, 3, 200) < 0) break;
-        if (std::chrono::steady_clock::now() > deadline) kill(pid, SIGKILL);
+        if (poll(fds, 3, run.killAfterMilliseconds < 0 ? 200 : 5) < 0) break;
+        if (std::chrono::steady_clock::now() > std::min(deadline, killAt)) kill(pid, SIGKILL);
         char buffer[65536];
         for (int i = 0; i < 2; ++i) {
             int& fd = i == 0 ? outFd : errFd;

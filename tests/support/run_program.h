@@ -18,6 +18,7 @@ struct ProgramRun {
     std::string workingDir;                     // empty: the test's own
     std::map<std::string, std::string> env;     // added to / replacing the test's environment
     int timeoutSeconds = 60;                    // killed after that
+    int killAfterMilliseconds = -1;             // killed (SIGKILL) then, when not negative
 };
 
 ProgramResult runProgram(const ProgramRun& run);

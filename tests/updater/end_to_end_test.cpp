@@ -220,4 +220,28 @@ TEST_F(Tamblor, CopyFailureMidRun) {
     EXPECT_EQ(readFile(product.install("VERSION")), "1.0");
 }
 
+// A log that needs more memory than the process may have (its address
+// space is limited): the load fails with its message, nothing crashes and
+// nothing is written.
+TEST_F(Tamblor, LogTooLargeForMemoryFailsToLoad) {
+    const std::string item = " (\"C:/Games/Sample/data/a_folder_of_the_product/a_file_of_it.dat\")";
+    std::string log = "((file";
+    while (log.size() < (48u << 20)) log += item;
+    log += "))";
+    ASSERT_TRUE(writeFile(product.install("uninst.log"), log));
+    const auto before = treeOf(product.install("data"));
+    ProgramResult r = runProgram({"/bin/sh",
+                                  {"-c", "ulimit -v 98304 && exec \"$0\"", product.patch("tamblor")},
+                                  "y\n",
+                                  product.dir.path(),
+                                  {{"WINEPREFIX", product.prefix()}}});
+    EXPECT_NE(r.exitStatus, 0);
+    EXPECT_LT(r.exitStatus, 128) << "ended by a signal";
+    EXPECT_TRUE(contains(r.err, "uninst.log ファイルの読み込みに失敗しました。\nアップデートを中断して終了します。"))
+        << r.err;
+    EXPECT_EQ(readFile(product.install("VERSION")), "1.0");
+    EXPECT_EQ(treeChanges(before, treeOf(product.install("data"))), "");
+    EXPECT_EQ(readFile(product.install("uninst.log")).size(), log.size());
+}
+
 }  // namespace

@@ -23,6 +23,21 @@ void shortPause() { std::this_thread::sleep_for(std::chrono::milliseconds(200));
 
 bool isExecutable(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
 
+// In a child process: the environment `env` added (an entry without "="
+// removes that variable), then `argv` run in place of the child; never
+// returns.
+[[noreturn]] void execWith(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+    for (const std::string& entry : env) {
+        if (entry.find('=') == std::string::npos) unsetenv(entry.c_str());
+        else putenv(const_cast<char*>(entry.c_str()));
+    }
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+}
+
 // Runs a command to its end and gives what it printed on standard output;
 // `status` (when given) receives its exit status.
 std::string capture(const std::vector<std::string>& argv, const std::vector<std::string>& env,
@@ -34,12 +49,7 @@ std::string capture(const std::vector<std::string>& argv, const std::vector<std:
         dup2(out[1], 1);
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, 2);
-        for (const std::string& entry : env) putenv(const_cast<char*>(entry.c_str()));
-        std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
+        execWith(argv, env);
     }
     close(out[1]);
     std::string text;
@@ -180,15 +190,7 @@ pid_t WineSession::spawn(const std::vector<std::string>& argv, bool toLog,
         dup2(null, 0);
         dup2(out, 1);
         dup2(out, 2);
-        for (const std::string& entry : env) {
-            if (entry.find('=') == std::string::npos) unsetenv(entry.c_str());
-            else putenv(const_cast<char*>(entry.c_str()));
-        }
-        std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
+        execWith(argv, env);
     }
     return pid;
 }

@@ -80,7 +80,7 @@ bool EntryChecker::shapeProblems() {
     if (shape_.count > 1 && asToken(size, tokenizer::Integer) == nullptr && sizeText == nullptr) {
         problem(1, u"entry-size", u"the size is " + std::u16string(kindOf(size)) + u"; it must be a number");
     } else if (sizeText != nullptr && !tokenizer::isSignedDecimal(sizeText->text)) {
-        problem(1, u"entry-size", u"the size \"" + sizeText->text + u"\" is not a whole number");
+        problem(1, u"entry-size", u"the size \"" + std::u16string(sizeText->text) + u"\" is not a whole number");
     }
     integerElement(1, u"entry-size", u"size");
     if (shape_.count > 2 && asToken(shape_.elements[2], tokenizer::Integer) == nullptr) {
@@ -134,7 +134,7 @@ bool checkEntry(Cell* item, std::int32_t group, const Cell* groupCell, ListRepor
     EntryChecker checker(list, report, group == 0 ? Severity::Error : Severity::Warning);
     const bool malformed = checker.shapeProblems();
     const Token* path = asToken(list->car, tokenizer::String);
-    if (path != nullptr) checker.pathProblems(path->text);
+    if (path != nullptr) checker.pathProblems(std::u16string(path->text));
     PatchFileEntry entry;
     if (!readEntry(item, entry)) {
         if (!malformed) report.error(item, groupCell, u"entry-shape", u"the updater cannot read this entry");

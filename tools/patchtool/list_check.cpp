@@ -69,7 +69,7 @@ Cons* ListWalker::fileSection(Cell* root) {
             result_.read = false;
         } else if (name->text != u"file") {
             report_.add(Severity::Warning, data->car, nullptr, u"list-other-section",
-                        u"the updater ignores the section (" + name->text + u" ...)");
+                        u"the updater ignores the section (" + std::u16string(name->text) + u" ...)");
         } else {
             if (last != nullptr) {
                 report_.add(Severity::Warning, last, nullptr, u"list-file-section-ignored",

@@ -1,5 +1,6 @@
 #include "tools/patchtool/update_plan.h"
 
+#include <algorithm>
 #include <set>
 
 #include "platform/folder.h"
@@ -14,6 +15,12 @@
 #include "updater/version_file.h"
 
 namespace {
+
+// Whether the log's collection holds `path` already.
+template <class Set>
+bool inLog(const Set& paths, const std::u16string& path) {
+    return std::binary_search(paths.begin(), paths.end(), std::u16string_view(path), UnitsLess());
+}
 
 bool exists(const std::u16string& path, platform::EntryInfo& info) {
     return platform::entryInfo(path, true, info) == 0;
@@ -98,7 +105,10 @@ bool Planner::folders() {
             return stop(kFolderFailed +
                         withBackslashes(folder));
         }
-        if (log_.dirs.insert(folder).second) plan_.logFolders.push_back(folder);
+        if (!inLog(log_.dirs, folder)) {
+            log_.addDir(folder);
+            plan_.logFolders.push_back(folder);
+        }
     }
     return true;
 }
@@ -120,7 +130,10 @@ bool Planner::copies() {
         file.size = source.size;
         made.insert(file.destination);
         plan_.files.push_back(file);
-        if (log_.files.insert(file.destination).second) plan_.logFiles.push_back(file.destination);
+        if (!inLog(log_.files, file.destination)) {
+            log_.addFile(file.destination);
+            plan_.logFiles.push_back(file.destination);
+        }
     }
     return true;
 }

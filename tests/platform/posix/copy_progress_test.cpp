@@ -22,10 +22,12 @@ TEST(CopyProgressReports, AscendToTheWholeFile) {
         SCOPED_TRACE(c.name);
         ScratchDir dir;
         ASSERT_TRUE(writeFile(dir.file("source"), std::string(c.size, 'x')));
+        platform::Folder folder;
+        ASSERT_TRUE(folder.open(platform::fromUtf8(dir.path())));
         std::vector<std::pair<std::uint64_t, std::uint64_t>> reports;
         unsigned error = 1;
-        EXPECT_TRUE(platform::copyFileOverwrite(
-            platform::fromUtf8(dir.file("source")), platform::fromUtf8(dir.file("copy")), &error,
+        EXPECT_TRUE(platform::copyFileForUpdate(
+            folder, u"source", folder, u"copy", 0, &error,
             [&reports](std::uint64_t copied, std::uint64_t total) { reports.emplace_back(copied, total); }));
         EXPECT_EQ(error, 0u);
         EXPECT_EQ(readFile(dir.file("copy")).size(), c.size);

@@ -93,6 +93,8 @@ TEST_F(FileOpsTest, CreateDirectoryThroughTheWinePrefix) {
     EXPECT_EQ(platform::createDirectoryWithParents(u"C:\\Game\\data"), 0u);
     EXPECT_EQ(platform::createDirectoryWithParents(u"C:\\Game"), 183u);
     EXPECT_EQ(platform::createDirectoryWithParents(u"D:\\Game"), 3u);  // no such drive
+    EXPECT_EQ(platform::createDirectoryWithParents(u"D:"), 3u);        // nor is it made
+    EXPECT_EQ(platform::createDirectoryWithParents(u"D:\\"), 3u);
     if (old != nullptr) setenv("WINEPREFIX", saved.c_str(), 1); else unsetenv("WINEPREFIX");
     EXPECT_TRUE(S_ISDIR(statOf(dir.file("drive_c/Game/data")).st_mode));
     EXPECT_EQ(namesIn(dir.file("dosdevices")), std::set<std::string>{"c:"});
@@ -227,6 +229,98 @@ TEST_F(CopyTest, RespectsOpenersOfSourceAndDestination) {
     }
 }
 
+// ---- copyFileForUpdate
+
+class UpdateCopyTest : public CopyTest {
+protected:
+    unsigned copyForUpdate(const std::string& name, std::uint64_t fileTime) {
+        platform::Folder from;
+        platform::Folder to;
+        EXPECT_TRUE(from.open(wide(dir.file("src"))));
+        EXPECT_TRUE(to.open(wide(dir.file("dst"))));
+        unsigned error = 12345;
+        const bool ok = platform::copyFileForUpdate(from, wide(name), to, wide(name), fileTime, &error);
+        EXPECT_EQ(ok, error == 0);
+        return error;
+    }
+};
+
+TEST_F(UpdateCopyTest, CopyGetsPlainAttributesAndTheTimes) {
+    ASSERT_EQ(chmod(source.c_str(), 0444), 0);
+    ASSERT_TRUE(writeFile(destination, "old"));
+    EXPECT_EQ(copyForUpdate("data.bin", kUnixEpoch + 1385280000 * kUnitsPerSecond + 5), 0u);
+    const struct stat info = statOf(destination);  // before reading moves the access time
+    EXPECT_EQ(readFile(destination), "new content");
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+    EXPECT_EQ(info.st_mtim.tv_sec, 1385280000);
+    EXPECT_EQ(info.st_mtim.tv_nsec, 500);
+    EXPECT_EQ(info.st_atim.tv_sec, 1385280000);
+    EXPECT_EQ(statOf(source).st_mode & 0777, 0444u);
+    expectNoTemporaries({".keep", "data.bin"});
+}
+
+// A time of 0 leaves the copy's times as the copy made them: the source's
+// last-write time.
+TEST_F(UpdateCopyTest, TimeZeroKeepsTheSourcesWriteTime) {
+    const timespec times[2] = {{1000, 0}, {1234567890, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, source.c_str(), times, 0), 0);
+    EXPECT_EQ(copyForUpdate("data.bin", 0), 0u);
+    EXPECT_EQ(statOf(destination).st_mtim.tv_sec, 1234567890);
+}
+
+TEST_F(UpdateCopyTest, NameWithBackslashesGoesBelowTheFolder) {
+    ASSERT_TRUE(writeFile(dir.file("src/sub/x.dat"), "below"));
+    ASSERT_EQ(mkdir(dir.file("dst/sub").c_str(), 0755), 0);
+    EXPECT_EQ(copyForUpdate("sub\\x.dat", 0), 0u);
+    EXPECT_EQ(readFile(dir.file("dst/sub/x.dat")), "below");
+}
+
+TEST_F(UpdateCopyTest, RefusesWhatCopyFileOverwriteRefuses) {
+    ASSERT_EQ(mkdir(dir.file("dst/folder").c_str(), 0755), 0);
+    ASSERT_TRUE(writeFile(dir.file("src/folder"), "a file"));
+    struct Case {
+        const char* name;
+        std::string file;
+        bool readOnly;
+        bool held;
+        unsigned error;
+    };
+    const Case cases[] = {
+        {"destination read-only", "data.bin", true, false, 5},
+        {"destination held against writers", "data.bin", false, true, 32},
+        {"source missing", "missing", false, false, 2},
+        {"destination is a folder", "folder", false, false, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeFile(destination, "old"));
+        ASSERT_EQ(chmod(destination.c_str(), c.readOnly ? 0444 : 0644), 0);
+        platform::File holder;
+        if (c.held) holder = sharedOpen(wide(destination), "rbS", Share::DenyWrite);
+        EXPECT_EQ(copyForUpdate(c.file, kUnixEpoch), c.error);
+        EXPECT_EQ(readFile(destination), "old");
+        EXPECT_EQ(statOf(destination).st_mode & 0777, c.readOnly ? 0444u : 0644u);
+        chmod(destination.c_str(), 0644);
+    }
+    platform::Folder closed;
+    platform::Folder to;
+    ASSERT_TRUE(to.open(wide(dir.file("dst"))));
+    unsigned error = 0;
+    EXPECT_FALSE(platform::copyFileForUpdate(closed, u"data.bin", to, u"data.bin", 0, &error));
+    EXPECT_EQ(error, 3u);
+    expectNoTemporaries({".keep", "data.bin", "folder"});
+}
+
+TEST_F(FileOpsTest, FolderOpensOnlyFolders) {
+    ASSERT_TRUE(writeFile(dir.file("file"), "x"));
+    platform::Folder folder;
+    EXPECT_TRUE(folder.open(wide(dir.path())));
+    EXPECT_TRUE(folder.isOpen());
+    EXPECT_FALSE(folder.open(wide(dir.file("file"))));
+    EXPECT_FALSE(folder.isOpen());
+    EXPECT_FALSE(folder.open(wide(dir.file("missing"))));
+}
+
 TEST_F(CopyTest, FailedCopyLeavesNoCutFileAndKeepsTheOldDestination) {
     // A file size limit makes the copy fail halfway, like a full disk.
     ASSERT_TRUE(writeFile(source, std::string(64 * 1024, 's')));
@@ -301,34 +395,7 @@ TEST_F(FileOpsTest, SetFileTimesNeedsAWritableFileNobodyHolds) {
     EXPECT_EQ(statOf(name).st_mtim.tv_sec, 1000);
 }
 
-// ---- replaceFileAtomically, removeFile, uniqueSiblingName
-
-TEST_F(FileOpsTest, ReplaceFileAtomically) {
-    const std::string target = dir.file("uninst.log");
-    const std::string fresh = dir.file("uninst.log.new");
-    ASSERT_TRUE(writeFile(fresh, "new"));
-    EXPECT_TRUE(platform::replaceFileAtomically(wide(fresh), wide(target)));  // no target yet
-    EXPECT_EQ(readFile(target), "new");
-    EXPECT_FALSE(fileExists(fresh));
-
-    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
-    ASSERT_TRUE(writeFile(fresh, "newer"));
-    for (Share share : {Share::DenyNone, Share::DenyWrite, Share::DenyReadWrite}) {
-        platform::File reader = sharedOpen(wide(target), "rbS", share);
-        ASSERT_TRUE(reader.isOpen());
-        EXPECT_FALSE(platform::replaceFileAtomically(wide(fresh), wide(target)));
-    }
-    EXPECT_EQ(readFile(target), "new");
-    EXPECT_EQ(readFile(fresh), "newer");
-
-    ASSERT_EQ(chmod(target.c_str(), 0444), 0);
-    EXPECT_FALSE(platform::replaceFileAtomically(wide(fresh), wide(target)));
-    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
-    EXPECT_TRUE(platform::replaceFileAtomically(wide(fresh), wide(target)));
-    EXPECT_EQ(readFile(target), "newer");
-    EXPECT_EQ(statOf(target).st_mode & 07777, 0640u);  // kept from the old file
-    EXPECT_FALSE(platform::replaceFileAtomically(wide(fresh), wide(target)));  // source gone
-}
+// ---- removeFile, uniqueSiblingName, removeStaleTemporaries
 
 TEST_F(FileOpsTest, RemoveFile) {
     const std::string name = dir.file("f");
@@ -355,6 +422,28 @@ TEST_F(FileOpsTest, UniqueSiblingNamesAreFreshNamesBesideThePath) {
         EXPECT_EQ(name.find(u'/', path.size()), std::u16string::npos);
         EXPECT_FALSE(fileExists(platform::toUtf8(name)));
     }
+}
+
+TEST_F(FileOpsTest, RemoveStaleTemporariesTakesOnlyOurTemporaryNames) {
+    const char* ours[] = {".tamblor-12-0.tmp", ".tamblor-4242-17.tmp"};
+    const char* others[] = {"data.tmp", ".tamblor-x-1.tmp", ".tamblor-1-2.tmp.keep", "tamblor-1-2.tmp",
+                            ".tamblor--1.tmp", "uninst.log.tmp12.0"};
+    for (const char* name : ours) ASSERT_TRUE(writeFile(dir.file(name), "x"));
+    for (const char* name : others) ASSERT_TRUE(writeFile(dir.file(name), "x"));
+    ASSERT_EQ(mkdir(dir.file(".tamblor-7-7.tmp").c_str(), 0755), 0);                 // a folder
+    ASSERT_EQ(symlink("data.tmp", dir.file(".tamblor-8-8.tmp").c_str()), 0);         // a link
+    EXPECT_TRUE(platform::removeStaleTemporaries(wide(dir.path())));
+    for (const char* name : ours) EXPECT_FALSE(fileExists(dir.file(name))) << name;
+    for (const char* name : others) EXPECT_TRUE(fileExists(dir.file(name))) << name;
+    struct stat info {};
+    EXPECT_EQ(lstat(dir.file(".tamblor-7-7.tmp").c_str(), &info), 0);
+    EXPECT_EQ(lstat(dir.file(".tamblor-8-8.tmp").c_str(), &info), 0);
+    EXPECT_TRUE(platform::removeStaleTemporaries(wide(dir.file("missing"))));
+}
+
+TEST_F(FileOpsTest, FlushFileSystem) {
+    EXPECT_TRUE(platform::flushFileSystem(wide(dir.path())));
+    EXPECT_FALSE(platform::flushFileSystem(wide(dir.file("missing"))));
 }
 
 }  // namespace

@@ -24,30 +24,7 @@ protected:
     ScratchDir dir;
     std::string name = dir.file("data.txt");
     std::u16string path = platform::fromUtf8(name);
-
-    std::string readAll(const char* mode) {
-        File f = sharedOpen(path, mode, Share::DenyWrite);
-        EXPECT_TRUE(f.isOpen());
-        std::string out(1 << 20, '\0');
-        out.resize(f.read(out.data(), out.size()));
-        return out;
-    }
-    std::vector<std::string> readLines(std::size_t count) {
-        File f = sharedOpen(path, "rtS", Share::DenyWrite);
-        EXPECT_TRUE(f.isOpen());
-        std::vector<std::string> lines;
-        std::vector<char> buffer(count);
-        while (f.readLine(buffer.data(), count)) lines.emplace_back(buffer.data());
-        return lines;
-    }
 };
-
-
-
-
-
-
-
 
 TEST_F(PosixFileTest, WriteModeCreatesAndTruncates) {
     ASSERT_TRUE(writeFile(name, "old content that is long"));
@@ -64,7 +41,6 @@ TEST_F(PosixFileTest, WriteModeCreatesAndTruncates) {
     EXPECT_TRUE(sharedOpen(fresh, "wtS", Share::DenyReadWrite).isOpen());
     EXPECT_TRUE(fileExists(dir.file("fresh")));
 }
-
 
 struct OpenFailure {
     const char* name;
@@ -94,9 +70,6 @@ TEST_F(PosixFileTest, OpenFailuresGiveTheErrorNumber) {
     }
     EXPECT_EQ(readFile(dir.file("readonly")), "keep");
 }
-
-
-
 
 // Runs `body` in a forked child; true when it exits with status 0.
 template <typename Body>
@@ -163,6 +136,5 @@ TEST_F(PosixFileTest, MovedFileKeepsItsHandle) {
     EXPECT_STREQ(buffer, "abc");
     EXPECT_FALSE(sharedOpen(path, "wbS", Share::DenyNone).isOpen());
 }
-
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include "platform/file.h"
 #include "platform/file_ops.h"
+#include "platform/file_replacement.h"
+#include "platform/folder_lock.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -127,18 +129,70 @@ TEST(CopyOverwrite, AReadOnlySourceGivesAReadOnlyCopyThatCanBeCleared) {
     EXPECT_FALSE(isReadOnly(dir.path("copy")));
 }
 
-TEST(ReplaceAtomically, ReplacesInOneStepUnlessTheTargetIsReadOnly) {
+TEST(FileReplacement, ReplacesInOneStepUnlessTheTargetMayNotBeWritten) {
     TempFolder dir;
-    ASSERT_TRUE(dir.write("new", "new"));
     ASSERT_TRUE(dir.write("target", "old"));
-    ASSERT_TRUE(platform::replaceFileAtomically(dir.path("new"), dir.path("target")));
-    EXPECT_EQ(dir.read("target"), "new");
-    EXPECT_FALSE(std::filesystem::exists(dir.file("new")));
+    {
+        platform::FileReplacement replacement;
+        ASSERT_TRUE(replacement.open(dir.path("target"), "wtS"));
+        EXPECT_FALSE(replacement.inPlace());
+        replacement.file().write("a\nb", 3);
+        ASSERT_TRUE(replacement.commit());
+    }
+    EXPECT_EQ(dir.read("target"), "a\r\nb");
+    {
+        platform::FileReplacement discarded;
+        ASSERT_TRUE(discarded.open(dir.path("target"), "wbS"));
+        discarded.file().write("lost", 4);
+    }
+    EXPECT_EQ(dir.read("target"), "a\r\nb");
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.file(""))) {
+        (void)entry;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);  // no temporary file left
 
-    ASSERT_TRUE(dir.write("new", "newer"));
+    platform::File holder = platform::sharedOpen(dir.path("target"), "rbS", platform::Share::DenyNone);
+    platform::FileReplacement held;
+    EXPECT_FALSE(held.open(dir.path("target"), "wbS"));
+    holder = platform::File();
     makeReadOnly(dir.path("target"));
-    EXPECT_FALSE(platform::replaceFileAtomically(dir.path("new"), dir.path("target")));
-    EXPECT_EQ(dir.read("target"), "new");
+    platform::FileReplacement readOnly;
+    EXPECT_FALSE(readOnly.open(dir.path("target"), "wbS"));
+}
+
+TEST(FolderLock, OneHolderAtATime) {
+    TempFolder dir;
+    platform::FolderLock first;
+    ASSERT_TRUE(platform::lockFolder(dir.path(""), 0, first));
+    // Inside one process a mutex may be taken again by its owner thread, so
+    // the second holder is another process: this test program itself.
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring command = L"\"" + std::wstring(self) + L"\" --gtest_filter=FolderLock.TakenElsewhere";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    SetEnvironmentVariableW(L"LOCKED_FOLDER", reinterpret_cast<const wchar_t*>(dir.path("").c_str()));
+    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                               &startup, &process));
+    WaitForSingleObject(process.hProcess, 30000);
+    SetEnvironmentVariableW(L"LOCKED_FOLDER", nullptr);
+    DWORD code = 99;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    EXPECT_EQ(code, 0u);
+}
+
+// Run by the test above in a second process, while the folder is locked.
+TEST(FolderLock, TakenElsewhere) {
+    wchar_t folder[MAX_PATH] = {};
+    if (GetEnvironmentVariableW(L"LOCKED_FOLDER", folder, MAX_PATH) == 0) GTEST_SKIP();
+    platform::FolderLock second;
+    const std::u16string path(reinterpret_cast<const char16_t*>(folder));
+    EXPECT_FALSE(platform::lockFolder(path, 200, second));
 }
 
 TEST(CreateFolder, GivesTheShellsCodes) {

@@ -31,3 +31,15 @@ TEST(Heap, ThePrivateHeapAsksForTheLowFragmentationMode) {
 }
 
 }  // namespace
+
+#include "platform/file_ops.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+TEST(FlushFileSystem, FlushesTheVolumeOfAFolder) {
+    TempFolder dir;
+    EXPECT_TRUE(platform::flushFileSystem(dir.path("")));
+}
+
+}  // namespace
