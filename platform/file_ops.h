@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -82,9 +83,14 @@ private:
 // to the copy, whose results the run does not look at. The copy gets its
 // attributes and times before it replaces the destination, where no opener
 // can come between, so those two steps need no checks of their own.
+// `progress` (when given) is called after each piece of the data with the
+// bytes copied so far and the source's size, for showing a long copy; a
+// backend whose window shows the copy file by file never calls it (Win32).
+using CopyProgress = std::function<void(std::uint64_t copied, std::uint64_t total)>;
 bool copyFileForUpdate(const Folder& sourceFolder, const std::u16string& sourceName,
                        const Folder& destinationFolder, const std::u16string& destinationName,
-                       std::uint64_t fileTime, unsigned* error = nullptr);
+                       std::uint64_t fileTime, unsigned* error = nullptr,
+                       const CopyProgress& progress = {});
 
 // SetFileAttributesW(path, FILE_ATTRIBUTE_NORMAL): clears read-only. POSIX
 // has no hidden, system or archive attribute to clear. False when the file

@@ -4,5 +4,6 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh"
+# Only what the sample runs: the two programs, not the test suites.
+"$root/scripts/build.sh" tamblor veskin
 exec "$root/examples/run-sample.sh" "$build"

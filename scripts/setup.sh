@@ -3,8 +3,10 @@
 # Installs only what is missing, so a second run is quick.
 set -euo pipefail
 
+# clang and its run-time libraries (libFuzzer, the sanitizers) build the
+# fuzz targets that the test run drives for a few seconds each.
 packages=(cmake ninja-build g++ pkg-config zlib1g-dev libgtest-dev libgmock-dev
-          g++-mingw-w64-i686 libz-mingw-w64-dev strace)
+          g++-mingw-w64-i686 libz-mingw-w64-dev strace clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

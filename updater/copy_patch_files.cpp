@@ -10,6 +10,7 @@
 #include "platform/message_box.h"
 #include "runtime/path_form.h"
 #include "sexpr/reader.h"
+#include "updater/copy_progress.h"
 #include "updater/patcher_dlg.h"
 #include "updater/update_messages.h"
 #include "updater/unit_order.h"
@@ -158,8 +159,11 @@ bool CPatcherDlg::CopyPatchFiles() {
         folders.enter(entry.path);
         const std::u16string name = nameIn(entry.path);
         const std::u16string destination = m_installDir + u"/" + entry.path;
-        if (!platform::copyFileForUpdate(folders.source, name, folders.destination, name,
-                                         static_cast<std::uint64_t>(fileTimeValue(entry.fileTime)))) {
+        const bool copied = platform::copyFileForUpdate(
+            folders.source, name, folders.destination, name,
+            static_cast<std::uint64_t>(fileTimeValue(entry.fileTime)), nullptr, m_copyMeter.begin());
+        m_copyMeter.end();
+        if (!copied) {
             const std::u16string source = m_exeDir + u"/" + m_patchRoot + u"/" + entry.path;
             SetStatus(kStatusAborted);
             ShowMessage(kCopyFailed + source + u"\n" + destination, platform::kMbOk);

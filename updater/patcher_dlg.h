@@ -9,6 +9,7 @@
 #include "platform/folder_lock.h"
 #include "platform/progress_window.h"
 #include "setupini/patcher_ini.h"
+#include "updater/copy_progress.h"
 #include "updater/exit_status.h"
 #include "updater/patch_file_list.h"
 #include "updater/uninstall_log.h"
@@ -57,4 +58,6 @@ public:
     int m_exitStatus = ExitOther;
     int m_copyFailure = ExitUpdateFailed;  // how a failed CopyPatchFiles ended
     bool m_ended = false;
+    // Shows how far a long copy is; replaced by tests.
+    CopyProgressMeter m_copyMeter = CopyProgressMeter::forStandardError();
 };

@@ -49,18 +49,25 @@ struct Place {
     std::string name;
 };
 
+// Pieces of a copy that someone watches: small enough to report a few
+// times a second on a slow disk.
+constexpr std::size_t kWatchedPiece = std::size_t{8} << 20;
+
 // Copies everything from `in` to `out` in the kernel where it can; 0 or an
 // error number. Stops once `size` bytes are copied, without the call that
 // would report the end; a source that shrinks meanwhile ends it earlier.
-int copyData(int in, int out, off_t size) {
+// `progress` (when set) hears of every piece.
+int copyData(int in, int out, off_t size, const CopyProgress& progress) {
+    const std::size_t piece = progress ? kWatchedPiece : std::size_t{1} << 30;
     bool kernelCopy = true;
     off_t copied = 0;
     for (;;) {
         if (size > 0 && copied >= size) return 0;
-        const ssize_t n = kernelCopy ? copy_file_range(in, nullptr, out, nullptr, std::size_t{1} << 30, 0)
-                                     : sendfile(out, in, nullptr, std::size_t{1} << 30);
+        const ssize_t n = kernelCopy ? copy_file_range(in, nullptr, out, nullptr, piece, 0)
+                                     : sendfile(out, in, nullptr, piece);
         if (n > 0) {
             copied += n;
+            if (progress) progress(static_cast<std::uint64_t>(copied), static_cast<std::uint64_t>(size));
             continue;
         }
         if (n == 0) return 0;
@@ -76,18 +83,19 @@ int copyData(int in, int out, off_t size) {
 
 // What the new copy gets besides the data: the source's mode and
 // last-write time, or, for the update run, a mode without read-only and
-// the list's times.
+// the list's times; and who hears how far the data is.
 struct Finish {
     bool plain = false;     // the owner write bit set, as after setFileAttributesNormal
     bool setTimes = false;  // both times `time`, as after setFileTimes
     timespec time{};
+    CopyProgress progress;  // told of every piece of the data, when set
 };
 
 // The file data, mode and times of `in` into `out`. `inPlace`: `out` is
 // an existing file that may be someone else's, whose mode and times only
 // its owner may change; they then stay as they are.
 int fillCopy(int in, const struct stat& source, int out, const Finish& finish, bool inPlace = false) {
-    if (const int error = copyData(in, out, source.st_size); error != 0) return error;
+    if (const int error = copyData(in, out, source.st_size, finish.progress); error != 0) return error;
     const mode_t mode = (source.st_mode & 0777) | (finish.plain ? S_IWUSR : 0);
     if (fchmod(out, mode) != 0 && !(inPlace && errno == EPERM)) return errno;
     const timespec sourceTimes[2] = {{0, UTIME_OMIT}, source.st_mtim};
@@ -192,11 +200,12 @@ bool copyFileOverwrite(const std::u16string& source, const std::u16string& desti
 
 bool copyFileForUpdate(const Folder& sourceFolder, const std::u16string& sourceName,
                        const Folder& destinationFolder, const std::u16string& destinationName,
-                       std::uint64_t fileTime, unsigned* error) {
+                       std::uint64_t fileTime, unsigned* error, const CopyProgress& progress) {
     unsigned code = kErrorPathNotFound;
     if (sourceFolder.isOpen() && destinationFolder.isOpen()) {
         Finish finish;
         finish.plain = true;
+        finish.progress = progress;
         // A time of 0 leaves the times as they are, an invalid one fails
         // setFileTimes: the copy keeps its own either way.
         finish.setTimes = fileTime != 0 && toTimespec(fileTime, finish.time);

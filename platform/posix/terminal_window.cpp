@@ -59,33 +59,9 @@ int TerminalMessageBoxes::messageBox(const std::u16string& caption, const std::u
     return result;
 }
 
-void TerminalProgressWindow::print(const char* tag, const std::u16string& text) {
-    std::fprintf(out_, "[%s] %s\n", tag, toUtf8(text).c_str());
+void TerminalProgressWindow::writeLine(const char16_t* tag, const std::u16string& text) {
+    std::fprintf(out_, "[%s] %s\n", toUtf8(tag).c_str(), toUtf8(text).c_str());
     std::fflush(out_);
-}
-
-void TerminalProgressWindow::setTitle(const std::u16string& title) {
-    title_ = title;
-    if (visible_) print("title", title_);
-}
-
-void TerminalProgressWindow::show() {
-    if (visible_) return;
-    visible_ = true;
-    print("title", title_);
-    print("status", status_);
-}
-
-void TerminalProgressWindow::hide() { visible_ = false; }
-
-void TerminalProgressWindow::setStatus(const std::u16string& text) {
-    status_ = text;
-    if (visible_) print("status", status_);
-}
-
-void TerminalProgressWindow::addProgressLine(const std::u16string& line) {
-    ++lines_;
-    print("progress", line);
 }
 
 }  // namespace platform

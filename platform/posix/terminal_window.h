@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/progress_window.h"
+#include "platform/line_progress_window.h"
 
 namespace platform {
 
@@ -24,7 +24,7 @@ private:
     std::FILE* in_;
 };
 
-class TerminalProgressWindow : public ProgressWindow {
+class TerminalProgressWindow : public LineProgressWindow {
 public:
     TerminalProgressWindow(std::FILE* out = stderr, std::FILE* in = stdin)
         : out_(out), boxes_(out, in) {}
@@ -33,25 +33,12 @@ public:
         return boxes_.messageBox(caption, text, style);
     }
 
-    void setTitle(const std::u16string& title) override;
-    void show() override;
-    void hide() override;
-    void setStatus(const std::u16string& text) override;
-    void addProgressLine(const std::u16string& line) override;
-    int progressLineCount() const override { return lines_; }
-    void setTopIndex(int) override {}
-    void repaint() override {}
-    void endDialog(int) override {}
+protected:
+    void writeLine(const char16_t* tag, const std::u16string& text) override;
 
 private:
-    void print(const char* tag, const std::u16string& text);
-
     std::FILE* out_;
     TerminalMessageBoxes boxes_;
-    std::u16string title_;
-    std::u16string status_;
-    bool visible_ = false;
-    int lines_ = 0;
 };
 
 }  // namespace platform

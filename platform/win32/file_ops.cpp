@@ -94,9 +94,11 @@ bool copyFileOverwrite(const std::u16string& source, const std::u16string& desti
     return code == 0;
 }
 
+// The updater's dialog shows the copy file by file; `progress` is not
+// needed here.
 bool copyFileForUpdate(const Folder& sourceFolder, const std::u16string& sourceName,
                        const Folder& destinationFolder, const std::u16string& destinationName,
-                       std::uint64_t fileTime, unsigned* error) {
+                       std::uint64_t fileTime, unsigned* error, const CopyProgress& /*progress*/) {
     if (!sourceFolder.isOpen() || !destinationFolder.isOpen()) {
         if (error != nullptr) *error = ERROR_PATH_NOT_FOUND;
         return false;

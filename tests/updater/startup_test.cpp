@@ -79,7 +79,7 @@ TEST_F(StartUp, AdministratorRefusedShowsMessageWithoutWindow) {
     EXPECT_EQ(window.messages[0].caption, platform::programBaseName());
     EXPECT_EQ(window.messages[0].style, platform::kMbOk | platform::kMbIconWarning);
     EXPECT_FALSE(window.everShown);
-    EXPECT_NE(app.exitStatus(), 0);
+    EXPECT_EQ(app.exitStatus(), ExitNoRights);
 }
 
 TEST_F(StartUp, MissingSettingsNamesTheFileAndNeverShowsTheWindow) {
@@ -94,7 +94,7 @@ TEST_F(StartUp, MissingSettingsNamesTheFileAndNeverShowsTheWindow) {
     EXPECT_FALSE(window.everShown);
     EXPECT_EQ(window.endCount, 1);
     EXPECT_EQ(window.endResult, platform::kIdOk);
-    EXPECT_NE(app.exitStatus(), 0);
+    EXPECT_EQ(app.exitStatus(), ExitSettingsRefused);
 }
 
 TEST_F(StartUp, IncompleteSettingsGiveTheFirstMissingKey) {
@@ -120,7 +120,7 @@ TEST_F(StartUp, SettingsGiveTitleAndCaptionThenTheInstallationCheck) {
     EXPECT_TRUE(window.messages[0].visibleThen);
     EXPECT_EQ(window.messages[0].text, u"「Sample」はインストールされていません。終了します。");
     EXPECT_EQ(window.endCount, 1);
-    EXPECT_NE(app.exitStatus(), 0);
+    EXPECT_EQ(app.exitStatus(), ExitNotInstalled);
 }
 
 TEST_F(StartUp, RootFolderGivesDoubledSeparator) {

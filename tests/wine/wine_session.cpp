@@ -23,10 +23,14 @@ void shortPause() { std::this_thread::sleep_for(std::chrono::milliseconds(200));
 
 bool isExecutable(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
 
-// In a child process: the environment `env` added, then `argv` run in
-// place of the child; never returns.
+// In a child process: the environment `env` added (an entry without "="
+// removes that variable), then `argv` run in place of the child; never
+// returns.
 [[noreturn]] void execWith(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
-    for (const std::string& entry : env) putenv(const_cast<char*>(entry.c_str()));
+    for (const std::string& entry : env) {
+        if (entry.find('=') == std::string::npos) unsetenv(entry.c_str());
+        else putenv(const_cast<char*>(entry.c_str()));
+    }
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -175,8 +179,8 @@ std::vector<std::string> WineSession::environment() const {
             "LC_ALL=ja_JP.UTF-8"};
 }
 
-pid_t WineSession::spawn(const std::vector<std::string>& argv, bool toLog) {
-    const std::vector<std::string> env = environment();
+pid_t WineSession::spawn(const std::vector<std::string>& argv, bool toLog,
+                         const std::vector<std::string>& env) {
     const std::string log = scratch_ + "/stderr.log";
     const pid_t pid = fork();
     if (pid == 0) {
@@ -195,7 +199,7 @@ int WineSession::runTool(const std::vector<std::string>& arguments) {
     // 64-bit tools need no 32-bit start first.
     std::vector<std::string> argv = {"/usr/lib/wine/wine64"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    WineProgram tool(spawn(argv, false));
+    WineProgram tool(spawn(argv, false, environment()));
     return tool.wait(120);
 }
 
@@ -213,7 +217,19 @@ void WineSession::flushRegistry() {
 WineProgram WineSession::start(const std::string& exe, const std::vector<std::string>& arguments) {
     std::vector<std::string> argv = {"wine", exe};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return WineProgram(spawn(argv, true));
+    return WineProgram(spawn(argv, true, environment()));
+}
+
+WineProgram WineSession::startWithoutDisplay(const std::string& exe,
+                                             const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv = {"wine", exe};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> env = environment();
+    for (std::string& entry : env) {
+        if (entry.rfind("DISPLAY=", 0) == 0) entry = "DISPLAY";
+        if (entry.rfind("WINEDEBUG=", 0) == 0) entry += ",err+winediag";
+    }
+    return WineProgram(spawn(argv, true, env));
 }
 
 std::string WineSession::errorLog() const { return readFile(scratch_ + "/stderr.log"); }

@@ -52,6 +52,11 @@ public:
 
     // Starts `exe` (a native path) under Wine with `arguments`.
     WineProgram start(const std::string& exe, const std::vector<std::string>& arguments = {});
+    // The same without a display, with Wine's diagnostics of window
+    // creation on: a program that makes any window leaves
+    // "nodrv_CreateWindow" in the error log.
+    WineProgram startWithoutDisplay(const std::string& exe,
+                                    const std::vector<std::string>& arguments = {});
 
     // The texts of the message boxes shown so far, in order.
     std::vector<std::u16string> messageBoxes() const;
@@ -75,7 +80,8 @@ public:
 
 private:
     std::vector<std::string> environment() const;
-    pid_t spawn(const std::vector<std::string>& argv, bool toLog);
+    // An entry of `env` without "=" removes that variable.
+    pid_t spawn(const std::vector<std::string>& argv, bool toLog, const std::vector<std::string>& env);
 
     std::string failure_;
     std::string prefix_;
