@@ -1,4 +1,5 @@
 // patchtool show FILE [--canonical]
+#include <memory>
 #include <string>
 
 #include "sexpr/located_reader.h"
@@ -68,11 +69,11 @@ int runShow(const std::vector<std::u16string>& args, Console& console) {
     ByteArray bytes;
     std::u16string error;
     if (!readDataBytes(file, bytes, error)) return fail(console, u"show", file + u" " + error);
-    std::u16string text = bytesToWide(bytes);
+    // The pool keeps the text itself: the atoms refer into it, no copy.
+    const auto text = std::make_shared<const std::u16string>(bytesToWide(bytes));
     ByteArray().swap(bytes);
     CellPool pool;
-    if (!tokenizer::parseText(pool, text)) return fail(console, u"show", syntaxError(file, text));
-    std::u16string().swap(text);
+    if (!tokenizer::parseText(pool, text)) return fail(console, u"show", syntaxError(file, *text));
 
     if (parsed.has(u"--canonical")) {
         printCanonical(pool.root, console);
