@@ -251,6 +251,7 @@ void patchTheGameForOthers(SampleProduct& product) {
 }
 
 TEST_F(Safety, OnlyFilesTheUserMayWriteAreReplaced) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to run the patch as another user";
     patchTheGameForOthers(product);
     // The user may make files in the installation folder and write the
     // game, but the log and the version are root's.
@@ -265,6 +266,7 @@ TEST_F(Safety, OnlyFilesTheUserMayWriteAreReplaced) {
 }
 
 TEST_F(Safety, AReadOnlyFolderWithWritableFilesIsWrittenInPlace) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to run the patch as another user";
     patchTheGameForOthers(product);
     for (const char* file : {"game.exe", "uninst.log", "VERSION"}) chmod(product.install(file).c_str(), 0666);
     chmod(product.install().c_str(), 0555);
