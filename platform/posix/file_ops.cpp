@@ -106,13 +106,6 @@ int fillCopy(int in, const struct stat& source, int out, const Finish& finish, b
     return 0;
 }
 
-// Folder part of a native name ("." for a bare name).
-std::string folderOf(const std::string& name) {
-    const std::size_t slash = name.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : name.substr(0, slash);
-}
-
 // Windows tells a missing file (2) from a missing folder (3).
 unsigned missingSourceError(const Place& source, int error) {
     struct stat folder {};

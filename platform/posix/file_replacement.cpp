@@ -23,12 +23,6 @@ namespace {
 
 using posix::NewFileBeside;
 
-std::string folderOf(const std::string& name) {
-    const std::size_t slash = name.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : name.substr(0, slash);
-}
-
 // The file a chain of symbolic links standing as `name` leads to (the
 // name itself when it is none); ELOOP after too many links.
 int followLinks(std::string name, std::string& out) {

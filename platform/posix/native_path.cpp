@@ -32,6 +32,12 @@ std::string winePrefix() {
     return homeFolder() + "/.wine";
 }
 
+std::string folderOf(const std::string& name) {
+    const std::size_t slash = name.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : name.substr(0, slash);
+}
+
 std::string nativeDriveRoot(const std::u16string& path) {
     return startsWithDrive(path) ? nativePath(path.substr(0, 2)) : std::string();
 }

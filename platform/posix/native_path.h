@@ -20,6 +20,10 @@ std::string winePrefix();
 // spelling.
 std::string nativePath(const std::u16string& path);
 
+// The folder part of a native name: "." for a bare name, "/" for a name
+// in the root.
+std::string folderOf(const std::string& name);
+
 // For a path with a drive letter, the native name of that drive's root
 // (winePrefix() + "/dosdevices/c:"); empty for any other path. Nothing at
 // or above it is ever created: a missing drive is a missing path.

@@ -17,10 +17,10 @@ std::vector<std::u16string> words(std::initializer_list<const char16_t*> list) {
 }
 
 TEST(CommandLine, OperandsAndOptionsAnywhere) {
-    const CommandSpec spec{{u"IN", u"OUT"}, {{u"--compress"}, {u"--title", true}}};
+    const CommandSyntax syntax{{u"IN", u"OUT"}, {{u"--compress"}, {u"--title", true}}};
     Arguments parsed;
     std::u16string error;
-    ASSERT_TRUE(parseArguments(spec, words({u"--title=a=b", u"in", u"--compress", u"--", u"-out"}),
+    ASSERT_TRUE(parseArguments(syntax, words({u"--title=a=b", u"in", u"--compress", u"--", u"-out"}),
                                parsed, error));
     EXPECT_EQ(parsed.operands, words({u"in", u"-out"}));
     EXPECT_TRUE(parsed.has(u"--compress"));
@@ -37,11 +37,11 @@ TEST(CommandLine, OperandsAndOptionsAnywhere) {
     };
     for (const auto& [args, message] : wrong) {
         Arguments again;
-        EXPECT_FALSE(parseArguments(spec, args, again, error));
+        EXPECT_FALSE(parseArguments(syntax, args, again, error));
         EXPECT_EQ(error, message);
     }
     Arguments help;
-    EXPECT_TRUE(parseArguments(spec, words({u"-h"}), help, error));
+    EXPECT_TRUE(parseArguments(syntax, words({u"-h"}), help, error));
     EXPECT_TRUE(help.help);
 }
 

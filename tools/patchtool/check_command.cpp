@@ -49,10 +49,10 @@ void checkPatch(const std::u16string& dir, Findings& findings) {
 }  // namespace
 
 int runCheck(const std::vector<std::u16string>& args, Console& console) {
-    const CommandSpec spec{{u"PATCHDIR"}, {{u"--json"}, {u"--strict"}}};
+    const CommandSyntax syntax{{u"PATCHDIR"}, {{u"--json"}, {u"--strict"}}};
     Arguments parsed;
     int status = kExitOk;
-    if (!readArguments(u"check", spec, kHelp, args, console, parsed, status)) return status;
+    if (!readArguments(u"check", syntax, kHelp, args, console, parsed, status)) return status;
     const std::u16string& dir = parsed.operands[0];
     Findings findings;
     checkPatch(dir, findings);

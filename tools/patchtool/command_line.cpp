@@ -2,8 +2,8 @@
 
 namespace {
 
-const OptionSpec* findOption(const CommandSpec& spec, const std::u16string& name) {
-    for (const OptionSpec& option : spec.options) {
+const OptionSyntax* findOption(const CommandSyntax& syntax, const std::u16string& name) {
+    for (const OptionSyntax& option : syntax.options) {
         if (option.name == name) return &option;
     }
     return nullptr;
@@ -16,7 +16,7 @@ bool fail(std::u16string& error, const std::u16string& text) {
 
 // One "--name" or "--name=VALUE" at args[i]; takes the next argument as
 // the value where the option needs one.
-bool readOption(const CommandSpec& spec, const std::vector<std::u16string>& args,
+bool readOption(const CommandSyntax& syntax, const std::vector<std::u16string>& args,
                 std::size_t& i, Arguments& parsed, std::u16string& error) {
     std::u16string name = args[i];
     std::u16string value;
@@ -26,7 +26,7 @@ bool readOption(const CommandSpec& spec, const std::vector<std::u16string>& args
         value = name.substr(equals + 1);
         name.resize(equals);
     }
-    const OptionSpec* option = findOption(spec, name);
+    const OptionSyntax* option = findOption(syntax, name);
     if (option == nullptr) return fail(error, u"unknown option " + name);
     if (!option->takesValue) {
         if (inlineValue) return fail(error, name + u" takes no value");
@@ -48,7 +48,7 @@ std::u16string Arguments::value(const std::u16string& name, const std::u16string
     return found == values.end() ? fallback : found->second;
 }
 
-bool parseArguments(const CommandSpec& spec, const std::vector<std::u16string>& args,
+bool parseArguments(const CommandSyntax& syntax, const std::vector<std::u16string>& args,
                     Arguments& parsed, std::u16string& error) {
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -59,16 +59,16 @@ bool parseArguments(const CommandSpec& spec, const std::vector<std::u16string>& 
             optionsEnded = true;
         } else if (arg == u"--help" || arg == u"-h") {
             parsed.help = true;
-        } else if (!readOption(spec, args, i, parsed, error)) {
+        } else if (!readOption(syntax, args, i, parsed, error)) {
             return false;
         }
     }
     if (parsed.help) return true;
-    if (parsed.operands.size() < spec.operands.size()) {
-        return fail(error, u"missing " + spec.operands[parsed.operands.size()]);
+    if (parsed.operands.size() < syntax.operands.size()) {
+        return fail(error, u"missing " + syntax.operands[parsed.operands.size()]);
     }
-    if (parsed.operands.size() > spec.operands.size()) {
-        return fail(error, u"unexpected argument " + parsed.operands[spec.operands.size()]);
+    if (parsed.operands.size() > syntax.operands.size()) {
+        return fail(error, u"unexpected argument " + parsed.operands[syntax.operands.size()]);
     }
     return true;
 }

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-struct OptionSpec {
+struct OptionSyntax {
     std::u16string name;  // with its dashes: u"--title"
     bool takesValue = false;
 };
 
-struct CommandSpec {
+struct CommandSyntax {
     std::vector<std::u16string> operands;  // their names, for messages: u"OLD"
-    std::vector<OptionSpec> options;
+    std::vector<OptionSyntax> options;
 };
 
 struct Arguments {
@@ -30,8 +30,8 @@ struct Arguments {
     bool given(const std::u16string& name) const { return values.count(name) != 0; }
 };
 
-// Reads `args` (after the command's name) by `spec`. False with `error`
+// Reads `args` (after the command's name) by `syntax`. False with `error`
 // for an unknown option, a missing value, an option given twice, or too
 // few or too many operands (not checked when help is asked for).
-bool parseArguments(const CommandSpec& spec, const std::vector<std::u16string>& args,
+bool parseArguments(const CommandSyntax& syntax, const std::vector<std::u16string>& args,
                     Arguments& parsed, std::u16string& error);

@@ -45,11 +45,11 @@ int runPatchtool(const std::vector<std::u16string>& args, Console& console) {
     return kExitUsage;
 }
 
-bool readArguments(const std::u16string& command, const CommandSpec& spec, const char16_t* help,
+bool readArguments(const std::u16string& command, const CommandSyntax& syntax, const char16_t* help,
                    const std::vector<std::u16string>& args, Console& console, Arguments& parsed,
                    int& status) {
     std::u16string error;
-    if (!parseArguments(spec, args, parsed, error)) {
+    if (!parseArguments(syntax, args, parsed, error)) {
         console.message(u"patchtool " + command + u": " + error + u"\n(patchtool " + command +
                         u" --help tells how to use it)");
         status = kExitUsage;

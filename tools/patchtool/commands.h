@@ -25,7 +25,7 @@ int runPlan(const std::vector<std::u16string>& args, Console& console);
 // Reads a command's arguments. False when the command is done already:
 // its help was shown (status 0) or the arguments are wrong (the error and
 // a hint went to the console, status 2).
-bool readArguments(const std::u16string& command, const CommandSpec& spec, const char16_t* help,
+bool readArguments(const std::u16string& command, const CommandSyntax& syntax, const char16_t* help,
                    const std::vector<std::u16string>& args, Console& console, Arguments& parsed,
                    int& status);
 

@@ -39,10 +39,10 @@ bool readsAsData(const ByteArray& bytes, const std::u16string& name, std::u16str
 }  // namespace
 
 int runPack(const std::vector<std::u16string>& args, Console& console) {
-    const CommandSpec spec{{u"IN", u"OUT"}, {{u"--compress"}}};
+    const CommandSyntax syntax{{u"IN", u"OUT"}, {{u"--compress"}}};
     Arguments parsed;
     int status = kExitOk;
-    if (!readArguments(u"pack", spec, kPackHelp, args, console, parsed, status)) return status;
+    if (!readArguments(u"pack", syntax, kPackHelp, args, console, parsed, status)) return status;
     const std::u16string& in = parsed.operands[0];
     const std::u16string& out = parsed.operands[1];
     ByteArray bytes;
@@ -64,10 +64,10 @@ int runPack(const std::vector<std::u16string>& args, Console& console) {
 }
 
 int runUnpack(const std::vector<std::u16string>& args, Console& console) {
-    const CommandSpec spec{{u"IN", u"OUT"}, {}};
+    const CommandSyntax syntax{{u"IN", u"OUT"}, {}};
     Arguments parsed;
     int status = kExitOk;
-    if (!readArguments(u"unpack", spec, kUnpackHelp, args, console, parsed, status)) return status;
+    if (!readArguments(u"unpack", syntax, kUnpackHelp, args, console, parsed, status)) return status;
     const std::u16string& in = parsed.operands[0];
     const std::u16string& out = parsed.operands[1];
     ByteArray bytes;

@@ -86,12 +86,12 @@ void report(const MakeResult& result, const std::u16string& out, Console& consol
 }  // namespace
 
 int runMake(const std::vector<std::u16string>& args, Console& console) {
-    const CommandSpec spec{{u"OLD", u"NEW", u"OUT"},
+    const CommandSyntax syntax{{u"OLD", u"NEW", u"OUT"},
                            {{u"--title", true}, {u"--product-key", true}, {u"--old-version", true},
                             {u"--new-version", true}, {u"--patch-root", true}}};
     Arguments parsed;
     int status = kExitOk;
-    if (!readArguments(u"make", spec, kHelp, args, console, parsed, status)) return status;
+    if (!readArguments(u"make", syntax, kHelp, args, console, parsed, status)) return status;
     for (int i = 0; i < 2; ++i) {
         const std::u16string& folder = parsed.operands[i];
         if (!isFolder(folder)) return fail(console, u"make", folder + u" is not a folder");

@@ -47,10 +47,10 @@ void body(const UpdatePlan& plan, Console& console) {
 }  // namespace
 
 int runPlan(const std::vector<std::u16string>& args, Console& console) {
-    const CommandSpec spec{{u"PATCHDIR"}, {}};
+    const CommandSyntax syntax{{u"PATCHDIR"}, {}};
     Arguments parsed;
     int status = kExitOk;
-    if (!readArguments(u"plan", spec, kHelp, args, console, parsed, status)) return status;
+    if (!readArguments(u"plan", syntax, kHelp, args, console, parsed, status)) return status;
     const UpdatePlan plan = planUpdate(parsed.operands[0]);
     header(plan, console);
     if (plan.asks) body(plan, console);

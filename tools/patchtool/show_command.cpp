@@ -61,10 +61,10 @@ void printCanonical(const Cell* root, Console& console) {
 }  // namespace
 
 int runShow(const std::vector<std::u16string>& args, Console& console) {
-    const CommandSpec spec{{u"FILE"}, {{u"--canonical"}}};
+    const CommandSyntax syntax{{u"FILE"}, {{u"--canonical"}}};
     Arguments parsed;
     int status = kExitOk;
-    if (!readArguments(u"show", spec, kHelp, args, console, parsed, status)) return status;
+    if (!readArguments(u"show", syntax, kHelp, args, console, parsed, status)) return status;
     const std::u16string& file = parsed.operands[0];
     ByteArray bytes;
     std::u16string error;
